@@ -1,6 +1,7 @@
 #include "TileImage.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
 
 namespace TileImage {
@@ -280,12 +281,13 @@ std::vector<std::uint8_t> DibBytes() {
 
 std::vector<std::uint8_t> FileBytes() {
     std::vector<std::uint8_t> dib = DibBytes();
-    std::vector<std::uint8_t> file(kFileHeaderSize, 0);
+    // Sized in one go: GCC 12 warns falsely about inserting into a 14-byte vector.
+    std::vector<std::uint8_t> file(kFileHeaderSize + dib.size(), 0);
     file[0] = 'B';
     file[1] = 'M';
     Put32(file, 2, static_cast<std::uint32_t>(kFileHeaderSize + dib.size()));
     Put32(file, 10, kFileHeaderSize + kHeaderSize + kPaletteSize);
-    file.insert(file.end(), dib.begin(), dib.end());
+    std::copy(dib.begin(), dib.end(), file.begin() + kFileHeaderSize);
     return file;
 }
 

@@ -1,0 +1,201 @@
+// Drawing: geometry types, graphics objects and device contexts.
+// Ownership lives in the type: CBitmap, CFont and CBrush delete what they hold (a stock
+// object excepted); CBitmapHandle and CFontHandle only borrow.
+#pragma once
+
+#include <windows.h>
+
+#include <type_traits>
+
+#include "Module.h"
+
+class CString;
+class CWnd;
+
+struct CPoint : POINT {
+    CPoint() : POINT{0, 0} {}
+    CPoint(int x0, int y0) : POINT{x0, y0} {}
+};
+
+struct CSize : SIZE {
+    CSize() : SIZE{0, 0} {}
+    CSize(int cx0, int cy0) : SIZE{cx0, cy0} {}
+};
+
+struct CRect : RECT {
+    CRect() : RECT{0, 0, 0, 0} {}
+    CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+    CRect(const RECT& rc) : RECT(rc) {}
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    CPoint TopLeft() const { return CPoint(left, top); }
+    BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
+    void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
+    void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
+    void SetRectEmpty() { ::SetRectEmpty(this); }
+    bool operator==(const RECT& rc) const { return ::EqualRect(this, &rc) != FALSE; }
+
+    operator LPRECT() { return this; }
+    operator LPCRECT() const { return this; }
+};
+
+template <class H, bool t_bManaged>
+class CGdiObjectT {
+public:
+    CGdiObjectT() = default;
+    explicit CGdiObjectT(H h) requires(!t_bManaged) : m_hObject(h) {}
+    CGdiObjectT(const CGdiObjectT&) requires(!t_bManaged) = default;
+    CGdiObjectT& operator=(const CGdiObjectT&) requires(!t_bManaged) = default;
+    ~CGdiObjectT() {
+        if constexpr (t_bManaged) {
+            DeleteObject();
+        }
+    }
+
+    operator H() const { return m_hObject; }
+    H GetSafeHandle() const { return m_hObject; }
+
+    // Takes h over (an owning wrapper first deletes what it held).
+    void Attach(H h) {
+        if constexpr (t_bManaged) {
+            DeleteObject();
+        }
+        m_hObject = h;
+        m_bStock = false;
+    }
+    H Detach() {
+        H h = m_hObject;
+        m_hObject = nullptr;
+        m_bStock = false;
+        return h;
+    }
+
+    // Deletes the object held; a stock object is only let go of. FALSE when empty.
+    BOOL DeleteObject() {
+        if (m_hObject == nullptr) {
+            return FALSE;
+        }
+        if constexpr (t_bManaged) {
+            if (!m_bStock) {
+                ::DeleteObject(m_hObject);
+            }
+        }
+        m_hObject = nullptr;
+        m_bStock = false;
+        return TRUE;
+    }
+
+    // Holds one of the system's stock objects, which is never deleted.
+    BOOL CreateStockObject(int nIndex) {
+        Attach(static_cast<H>(::GetStockObject(nIndex)));
+        m_bStock = m_hObject != nullptr;
+        return m_hObject != nullptr;
+    }
+
+    // Bitmaps.
+    // The bitmap resource nIDResource (its low 16 bits) of the resource module.
+    BOOL LoadBitmap(UINT nIDResource) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
+        Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
+        return m_hObject != nullptr;
+    }
+    BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount,
+                      const void* lpBits) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
+        Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
+        return m_hObject != nullptr;
+    }
+    int GetBitmap(BITMAP* pBitMap) const requires std::is_same_v<H, HBITMAP> {
+        return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitMap);
+    }
+
+    // Fonts.
+    BOOL CreateFontIndirect(const LOGFONTA* lpLogFont) requires(
+        t_bManaged&& std::is_same_v<H, HFONT>) {
+        Attach(::CreateFontIndirectA(lpLogFont));
+        return m_hObject != nullptr;
+    }
+    int GetLogFont(LOGFONTA* pLogFont) const requires std::is_same_v<H, HFONT> {
+        return ::GetObjectA(m_hObject, sizeof(LOGFONTA), pLogFont);
+    }
+
+    H m_hObject = nullptr;
+
+private:
+    bool m_bStock = false;
+};
+
+using CBitmap = CGdiObjectT<HBITMAP, true>;
+using CBitmapHandle = CGdiObjectT<HBITMAP, false>;
+using CFont = CGdiObjectT<HFONT, true>;
+using CFontHandle = CGdiObjectT<HFONT, false>;
+using CBrush = CGdiObjectT<HBRUSH, true>;
+
+// A device context. One made here (CreateCompatibleDC) is deleted by the destructor; one
+// wrapped from a handle that came with a message is only borrowed.
+class CDC {
+public:
+    CDC() = default;
+    explicit CDC(HDC hBorrowed) : m_hDC(hBorrowed) {}
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+    virtual ~CDC();
+
+    operator HDC() const { return m_hDC; }
+    HDC GetSafeHdc() const { return m_hDC; }
+
+    BOOL CreateCompatibleDC(CDC* pDC);
+    BOOL DeleteDC();
+
+    // Each hands back the object it replaced, for selecting back before the DC goes.
+    template <bool M>
+    CBitmapHandle SelectObject(const CGdiObjectT<HBITMAP, M>& bitmap) {
+        return CBitmapHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap.m_hObject)));
+    }
+    template <bool M>
+    CFontHandle SelectObject(const CGdiObjectT<HFONT, M>& font) {
+        return CFontHandle(static_cast<HFONT>(::SelectObject(m_hDC, font.m_hObject)));
+    }
+
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                DWORD dwRop) {
+        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, dwRop);
+    }
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+    int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
+        return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
+    }
+    // One-pixel frame inside the rectangle: top and left in the first colour, right and
+    // bottom (with the top-right and bottom-left pixels) in the second.
+    void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+
+    int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
+    int GetBkMode() const { return ::GetBkMode(m_hDC); }
+    COLORREF SetTextColor(COLORREF clr) { return ::SetTextColor(m_hDC, clr); }
+    COLORREF GetTextColor() const { return ::GetTextColor(m_hDC); }
+    int GetMapMode() const { return ::GetMapMode(m_hDC); }
+    int SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
+    BOOL LPtoDP(LPPOINT lpPoints, int nCount = 1) const {
+        return ::LPtoDP(m_hDC, lpPoints, nCount);
+    }
+    int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
+
+    HDC m_hDC = nullptr;
+
+private:
+    bool m_bOwned = false;
+};
+
+// Painting of a window: BeginPaint on construction, EndPaint (which validates the update
+// region) on destruction.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+
+    PAINTSTRUCT m_ps{};
+
+private:
+    HWND m_hWnd;
+};

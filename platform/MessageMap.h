@@ -1,0 +1,182 @@
+// Message maps: one static table per class, chained to its base's table. Every entry calls
+// its handler through a thunk that takes the member pointer with its exact type, so a handler
+// with the wrong signature does not compile.
+#pragma once
+
+#include <windows.h>
+
+#include <type_traits>
+
+class CCmdTarget;
+class CDC;
+class CWnd;
+struct CPoint;
+
+namespace afx {
+
+// The map entry of WM_CTLCOLOR stands for all seven WM_CTLCOLOR* requests.
+constexpr UINT kCtlColorEntry = 0x0019;
+
+using Thunk = LRESULT (*)(CCmdTarget* pTarget, UINT nMsg, WPARAM wParam, LPARAM lParam);
+
+struct MsgMapEntry {
+    UINT nMessage;  // 0 ends the table
+    UINT nCode;     // WM_COMMAND, WM_NOTIFY: the notification code
+    UINT nID;       // WM_COMMAND, WM_NOTIFY: the control or command id
+    Thunk pfn;
+};
+
+struct MsgMap {
+    const MsgMap* (*pfnGetBaseMap)();
+    const MsgMapEntry* pEntries;
+};
+
+template <class F>
+struct MemberOf;
+template <class C, class R, class... A>
+struct MemberOf<R (C::*)(A...)> {
+    using Class = C;
+    using Signature = R(A...);
+};
+
+// The class that declares handler F, and whether F has exactly the signature Sig.
+template <auto F>
+using ClassOf = typename MemberOf<decltype(F)>::Class;
+template <auto F, class Sig>
+constexpr bool kHasSignature = std::is_same_v<typename MemberOf<decltype(F)>::Signature, Sig>;
+
+template <auto F>
+ClassOf<F>* Target(CCmdTarget* p) {
+    return static_cast<ClassOf<F>*>(p);
+}
+
+// void F()
+template <auto F>
+LRESULT VoidThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
+    static_assert(kHasSignature<F, void()>, "handler must be void F()");
+    (Target<F>(p)->*F)();
+    return 0;
+}
+
+// void OnEnable(BOOL bEnable)
+template <auto F>
+LRESULT EnableThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM) {
+    static_assert(kHasSignature<F, void(BOOL)>, "handler must be void OnEnable(BOOL)");
+    (Target<F>(p)->*F)(static_cast<BOOL>(wParam));
+    return 0;
+}
+
+// void OnSysCommand(UINT nID, LPARAM lParam)
+template <auto F>
+LRESULT SysCommandThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
+    static_assert(kHasSignature<F, void(UINT, LPARAM)>,
+                  "handler must be void OnSysCommand(UINT, LPARAM)");
+    (Target<F>(p)->*F)(static_cast<UINT>(wParam), lParam);
+    return 0;
+}
+
+// HCURSOR OnQueryDragIcon()
+template <auto F>
+LRESULT QueryDragIconThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
+    static_assert(kHasSignature<F, HCURSOR()>, "handler must be HCURSOR OnQueryDragIcon()");
+    return reinterpret_cast<LRESULT>((Target<F>(p)->*F)());
+}
+
+// LRESULT F(WPARAM, LPARAM)
+template <auto F>
+LRESULT MessageThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
+    static_assert(kHasSignature<F, LRESULT(WPARAM, LPARAM)>,
+                  "handler must be LRESULT F(WPARAM, LPARAM)");
+    return (Target<F>(p)->*F)(wParam, lParam);
+}
+
+// void F(NMHDR* pNMHDR, LRESULT* pResult)
+template <auto F>
+LRESULT NotifyThunk(CCmdTarget* p, UINT, WPARAM, LPARAM lParam) {
+    static_assert(kHasSignature<F, void(NMHDR*, LRESULT*)>,
+                  "handler must be void F(NMHDR*, LRESULT*)");
+    LRESULT result = 0;
+    (Target<F>(p)->*F)(reinterpret_cast<NMHDR*>(lParam), &result);
+    return result;
+}
+
+// Thunks whose arguments need the window and drawing wrappers; defined in Wnd.h.
+template <auto F>
+LRESULT EraseBkgndThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM);
+template <auto F>
+LRESULT CtlColorThunk(CCmdTarget* p, UINT nMsg, WPARAM wParam, LPARAM lParam);
+template <auto F>
+LRESULT LButtonDblClkThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam);
+
+}  // namespace afx
+
+// Anything that handles messages or commands through a map.
+class CCmdTarget {
+public:
+    CCmdTarget() = default;
+    CCmdTarget(const CCmdTarget&) = delete;
+    CCmdTarget& operator=(const CCmdTarget&) = delete;
+    virtual ~CCmdTarget() = default;
+
+    virtual const afx::MsgMap* GetMessageMap() const;
+
+    // The first entry in the map chain, from this class up, that handles the message.
+    const afx::MsgMapEntry* FindEntry(UINT nMessage, UINT nCode = 0, UINT nID = 0) const;
+
+    // Runs the handler of command nID with notification code nCode; FALSE when none.
+    virtual BOOL OnCmdMsg(UINT nID, UINT nCode, WPARAM wParam, LPARAM lParam);
+
+protected:
+    static const afx::MsgMap* GetThisMessageMap();
+};
+
+#define DECLARE_MESSAGE_MAP()                      \
+protected:                                         \
+    static const afx::MsgMap* GetThisMessageMap(); \
+                                                   \
+public:                                            \
+    const afx::MsgMap* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)           \
+    const afx::MsgMap* theClass::GetMessageMap() const { \
+        return GetThisMessageMap();                      \
+    }                                                    \
+    const afx::MsgMap* theClass::GetThisMessageMap() {   \
+        using ThisClass [[maybe_unused]] = theClass;     \
+        using TheBaseClass = baseClass;                  \
+        static const afx::MsgMapEntry s_entries[] = {
+#define END_MESSAGE_MAP()                                                           \
+    { 0, 0, 0, nullptr }                                                            \
+    }                                                                               \
+    ;                                                                               \
+    static const afx::MsgMap s_map = {&TheBaseClass::GetThisMessageMap, s_entries}; \
+    return &s_map;                                                                  \
+    }
+
+// void OnPaint()
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, &afx::VoidThunk<&ThisClass::OnPaint>},
+// void OnDestroy()
+#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, &afx::VoidThunk<&ThisClass::OnDestroy>},
+// void OnEnable(BOOL bEnable)
+#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, &afx::EnableThunk<&ThisClass::OnEnable>},
+// BOOL OnEraseBkgnd(CDC* pDC)
+#define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, &afx::EraseBkgndThunk<&ThisClass::OnEraseBkgnd>},
+// HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+#define ON_WM_CTLCOLOR() {afx::kCtlColorEntry, 0, 0, &afx::CtlColorThunk<&ThisClass::OnCtlColor>},
+// void OnSysCommand(UINT nID, LPARAM lParam)
+#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, &afx::SysCommandThunk<&ThisClass::OnSysCommand>},
+// HCURSOR OnQueryDragIcon()
+#define ON_WM_QUERYDRAGICON() \
+    {WM_QUERYDRAGICON, 0, 0, &afx::QueryDragIconThunk<&ThisClass::OnQueryDragIcon>},
+// void OnLButtonDblClk(UINT nFlags, CPoint point)
+#define ON_WM_LBUTTONDBLCLK() \
+    {WM_LBUTTONDBLCLK, 0, 0, &afx::LButtonDblClkThunk<&ThisClass::OnLButtonDblClk>},
+// LRESULT memberFxn(WPARAM wParam, LPARAM lParam)
+#define ON_MESSAGE(message, memberFxn) {message, 0, 0, &afx::MessageThunk<memberFxn>},
+// void memberFxn()
+#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, id, &afx::VoidThunk<memberFxn>},
+// void memberFxn()
+#define ON_BN_CLICKED(id, memberFxn) {WM_COMMAND, BN_CLICKED, id, &afx::VoidThunk<memberFxn>},
+// void memberFxn(NMHDR* pNMHDR, LRESULT* pResult)
+#define ON_NOTIFY(code, id, memberFxn) \
+    {WM_NOTIFY, static_cast<UINT>(code), id, &afx::NotifyThunk<memberFxn>},

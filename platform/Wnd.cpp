@@ -1,0 +1,196 @@
+#include "Wnd.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Dialog.h"
+#include "WinApp.h"
+#include "WndState.h"
+
+namespace afx {
+
+ThreadState& State() {
+    thread_local ThreadState s_state;
+    return s_state;
+}
+
+}  // namespace afx
+
+using afx::State;
+
+CWnd::~CWnd() {
+    if (m_hWnd != nullptr && !m_bTemporary) {
+        ::DestroyWindow(m_hWnd);
+        // A window of another thread cannot be destroyed from here: let it go all the same.
+        if (m_hWnd != nullptr) {
+            Detach();
+        }
+    }
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    auto& map = State().permanent;
+    auto it = map.find(hWnd);
+    return it != map.end() ? it->second : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    if (hWnd == nullptr) {
+        return nullptr;
+    }
+    if (CWnd* pWnd = FromHandlePermanent(hWnd)) {
+        return pWnd;
+    }
+    auto& temps = State().temporary;
+    auto& slot = temps[hWnd];
+    if (!slot) {
+        slot = std::make_unique<CWnd>();
+        slot->m_hWnd = hWnd;
+        slot->m_bTemporary = true;
+    }
+    return slot.get();
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+    if (m_hWnd != nullptr || hWnd == nullptr || FromHandlePermanent(hWnd) != nullptr) {
+        return FALSE;
+    }
+    DWORD pid = 0;
+    if (::GetWindowThreadProcessId(hWnd, &pid) != ::GetCurrentThreadId()) {
+        return FALSE;  // the map and the procedure serve this thread's windows only
+    }
+    auto& state = State();
+    state.permanent[hWnd] = this;
+    state.temporary.erase(hWnd);
+    m_hWnd = hWnd;
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    HWND hCtrl = ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID));
+    return hCtrl != nullptr && SubclassWindow(hCtrl);
+}
+
+void CWnd::Detach() {
+    if (m_hWnd == nullptr) {
+        return;
+    }
+    if (m_pfnSuper != nullptr && ::IsWindow(m_hWnd) &&
+        ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc)) {
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    }
+    State().permanent.erase(m_hWnd);
+    m_hWnd = nullptr;
+    m_pfnSuper = nullptr;
+    if (CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pMainWnd == this) {
+        pApp->m_pMainWnd = nullptr;
+    }
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (m_hWnd == nullptr) {
+        return FALSE;
+    }
+    return ::DestroyWindow(m_hWnd);
+}
+
+void CWnd::GetWindowText(CString& rString) const {
+    int nLen = ::GetWindowTextLengthA(m_hWnd);
+    std::vector<char> buf(static_cast<size_t>(nLen) + 1, '\0');
+    ::GetWindowTextA(m_hWnd, buf.data(), nLen + 1);
+    rString = CString(buf.data());
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return !dx.Failed();
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+LRESULT CWnd::Default() {
+    const MSG& msg = State().current;
+    if (msg.hwnd != m_hWnd || m_hWnd == nullptr) {
+        return 0;  // not inside a handler of this window
+    }
+    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper != nullptr) {
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
+    }
+    return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (OnWndMsg(nMsg, wParam, lParam, &result)) {
+        return result;
+    }
+    return DefWindowProc(nMsg, wParam, lParam);
+}
+
+bool CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const afx::MsgMapEntry* pEntry = nullptr;
+    switch (nMsg) {
+        case WM_COMMAND:
+            return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), wParam, lParam) != FALSE;
+        case WM_NOTIFY: {
+            const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+            if (pHdr == nullptr) {
+                return false;
+            }
+            pEntry = FindEntry(WM_NOTIFY, pHdr->code, static_cast<UINT>(pHdr->idFrom));
+            break;
+        }
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            pEntry = FindEntry(afx::kCtlColorEntry);
+            break;
+        default:
+            pEntry = FindEntry(nMsg);
+            break;
+    }
+    if (pEntry == nullptr) {
+        return false;
+    }
+    *pResult = pEntry->pfn(this, nMsg, wParam, lParam);
+    return true;
+}
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    auto& state = State();
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd == nullptr) {
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
+    MSG saved = state.current;
+    state.current = MSG{hWnd, nMsg, wParam, lParam, 0, {0, 0}};
+    ++state.nDispatchDepth;
+
+    LRESULT result = pWnd->WindowProc(nMsg, wParam, lParam);
+    if (nMsg == WM_NCDESTROY) {
+        // The window is gone: the object lets go of it and may be reused or destroyed.
+        pWnd->Detach();
+        pWnd->PostNcDestroy();
+    }
+
+    state.current = saved;
+    if (--state.nDispatchDepth == 0) {
+        state.temporary.clear();
+    }
+    return result;
+}

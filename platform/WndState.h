@@ -1,0 +1,24 @@
+// The framework's per-thread state, shared by the window and dialog sources.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <unordered_map>
+
+class CWnd;
+
+namespace afx {
+
+struct ThreadState {
+    std::unordered_map<HWND, CWnd*> permanent;
+    std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
+    int nDispatchDepth = 0;
+    MSG current{};             // the message being dispatched, for Default()
+    CWnd* pWndInit = nullptr;  // the dialog whose window is being created
+    HHOOK hHookCbt = nullptr;
+};
+
+ThreadState& State();
+
+}  // namespace afx

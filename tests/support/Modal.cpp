@@ -1,0 +1,149 @@
+#include "support/Modal.h"
+
+#include <string>
+#include <vector>
+
+#include "Dialog.h"
+#include "support/Pixels.h"
+
+namespace {
+
+struct Watcher {
+    std::string caption;
+    std::function<void(HWND)> body;
+    HWND hExcept;
+    UINT_PTR idTimer;
+};
+
+std::vector<Watcher*>& Watchers() {
+    static std::vector<Watcher*> s_watchers;
+    return s_watchers;
+}
+
+struct FindData {
+    const Watcher* pWatcher;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam) {
+    auto* pData = reinterpret_cast<FindData*>(lParam);
+    char szClass[16] = {};
+    char szText[128] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    ::GetWindowTextA(hWnd, szText, sizeof szText);
+    if (hWnd != pData->pWatcher->hExcept && ::IsWindowVisible(hWnd) &&
+        lstrcmpA(szClass, "#32770") == 0 && pData->pWatcher->caption == szText) {
+        pData->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK WatchTimer(HWND, UINT, UINT_PTR idEvent, DWORD) {
+    auto& watchers = Watchers();
+    for (size_t i = 0; i < watchers.size(); ++i) {
+        Watcher* pWatcher = watchers[i];
+        if (pWatcher->idTimer != idEvent) {
+            continue;
+        }
+        FindData data{pWatcher, nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindProc, reinterpret_cast<LPARAM>(&data));
+        if (data.hFound == nullptr) {
+            return;
+        }
+        ::KillTimer(nullptr, idEvent);
+        watchers.erase(watchers.begin() + static_cast<std::ptrdiff_t>(i));
+        PaintNow(data.hFound);
+        pWatcher->body(data.hFound);
+        delete pWatcher;
+        return;
+    }
+}
+
+COLORREF ReadColorFields(HWND hColor) {
+    BOOL ok = FALSE;
+    UINT r = ::GetDlgItemInt(hColor, 706, &ok, FALSE);
+    UINT g = ::GetDlgItemInt(hColor, 707, &ok, FALSE);
+    UINT b = ::GetDlgItemInt(hColor, 708, &ok, FALSE);
+    return RGB(r, g, b);
+}
+
+}  // namespace
+
+void WhenDialogAppears(const char* pszCaption, std::function<void(HWND)> body, HWND hExcept) {
+    auto* pWatcher = new Watcher{pszCaption, std::move(body), hExcept, 0};
+    pWatcher->idTimer = ::SetTimer(nullptr, 0, 10, &WatchTimer);
+    Watchers().push_back(pWatcher);
+}
+
+INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
+    struct Driver {
+        CDialog* pDlg;
+        std::function<void(HWND)> body;
+        UINT_PTR idTimer;
+    };
+    static Driver* s_pDriver = nullptr;
+    Driver driver{&dlg, body, 0};
+    Driver* pPrevious = s_pDriver;
+    s_pDriver = &driver;
+    driver.idTimer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR idEvent, DWORD) {
+        Driver* p = s_pDriver;
+        if (p == nullptr || p->idTimer != idEvent) {
+            return;
+        }
+        HWND hDlg = p->pDlg->m_hWnd;
+        if (hDlg == nullptr || !::IsWindowVisible(hDlg)) {
+            return;
+        }
+        ::KillTimer(nullptr, idEvent);
+        p->idTimer = 0;
+        PaintNow(hDlg);
+        p->body(hDlg);
+        if (::IsWindow(hDlg) && p->pDlg->m_hWnd == hDlg) {
+            ::EndDialog(hDlg, IDABORT);
+        }
+    });
+    INT_PTR nResult = dlg.DoModal();
+    if (driver.idTimer != 0) {
+        ::KillTimer(nullptr, driver.idTimer);
+    }
+    s_pDriver = pPrevious;
+    return nResult;
+}
+
+void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVisit,
+                       const std::function<void(HWND)>& before) {
+    WhenDialogAppears("Color", [clrChoose, pVisit, before](HWND hColor) {
+        pVisit->seen = true;
+        pVisit->initial = ReadColorFields(hColor);
+        pVisit->hOwner = ::GetWindow(hColor, GW_OWNER);
+        pVisit->bOwnerEnabled = pVisit->hOwner != nullptr && ::IsWindowEnabled(pVisit->hOwner);
+        HWND hDefine = ::GetDlgItem(hColor, 719);  // "Define Custom Colors >>"
+        pVisit->bCanExpand = hDefine != nullptr && ::IsWindowEnabled(hDefine);
+        if (before) {
+            before(hColor);
+        }
+        if (clrChoose) {
+            ::SetDlgItemInt(hColor, 706, GetRValue(*clrChoose), FALSE);
+            ::SetDlgItemInt(hColor, 707, GetGValue(*clrChoose), FALSE);
+            ::SetDlgItemInt(hColor, 708, GetBValue(*clrChoose), FALSE);
+            ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hColor, IDOK)));
+        } else {
+            ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hColor, IDCANCEL)));
+        }
+    });
+}
+
+bool WaitFor(const std::function<bool()>& pred, DWORD timeoutMs) {
+    DWORD start = ::GetTickCount();
+    while (!pred()) {
+        if (::GetTickCount() - start > timeoutMs) {
+            return pred();
+        }
+        PumpMessages();
+        ::Sleep(5);
+    }
+    return true;
+}

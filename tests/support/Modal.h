@@ -1,0 +1,35 @@
+// Driving modal dialogs from inside their own loops, as a user would.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+
+class CDialog;
+
+// Runs dlg modally; once its window is shown, runs body inside the modal loop. If body
+// leaves the dialog open, it is ended with IDABORT. Returns what DoModal returned.
+INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND hDlg)>& body);
+
+// Arms a one-shot watcher: when a visible top-level window of this thread with class
+// "#32770" and the given caption appears (other than hExcept), runs body on it.
+void WhenDialogAppears(const char* pszCaption, std::function<void(HWND)> body,
+                       HWND hExcept = nullptr);
+
+// What the colour chooser showed and what the test then did with it.
+struct ColorDialogVisit {
+    bool seen = false;
+    COLORREF initial = CLR_INVALID;  // the colour it opened with, read from its R/G/B fields
+    HWND hOwner = nullptr;
+    BOOL bOwnerEnabled = TRUE;  // whether its owner took input meanwhile
+    BOOL bCanExpand = FALSE;    // whether "Define Custom Colors" can be pressed
+};
+
+// Arms a watcher for the colour chooser: reads it, then sets clrChoose and presses OK, or
+// presses Cancel when clrChoose is empty. The visit is filled in when it happened.
+void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVisit,
+                       const std::function<void(HWND)>& before = nullptr);
+
+// Waits, pumping messages, until pred holds or timeoutMs passes; returns pred().
+bool WaitFor(const std::function<bool()>& pred, DWORD timeoutMs = 5000);
