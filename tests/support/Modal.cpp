@@ -99,7 +99,8 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
         p->idTimer = 0;
         PaintNow(hDlg);
         p->body(hDlg);
-        if (::IsWindow(hDlg) && p->pDlg->m_hWnd == hDlg) {
+        // EndDialog hides the window at once; one still shown was left open by the body.
+        if (::IsWindow(hDlg) && ::IsWindowVisible(hDlg) && p->pDlg->m_hWnd == hDlg) {
             ::EndDialog(hDlg, IDABORT);
         }
     });

@@ -1,0 +1,12 @@
+// Dialog templates the tests open besides the program's own.
+#pragma once
+
+// A bare popup: no caption, no border, so its client area is the whole window.
+#define IDD_TEST_BARE 900
+// One control of each kind that asks its dialog for colours.
+#define IDD_TEST_CONTROLS 901
+#define IDC_TEST_EDIT 2001
+#define IDC_TEST_LIST 2002
+#define IDC_TEST_BUTTON 2003
+#define IDC_TEST_STATIC 2004
+#define IDC_TEST_SCROLL 2005

@@ -1,0 +1,280 @@
+// The tiled background and the colour answer, read back from real dialogs.
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "controls/TiledDialog.h"
+#include "resource.h"
+#include "support/Fixtures.h"
+#include "support/Modal.h"
+#include "support/Pixels.h"
+
+namespace {
+
+constexpr COLORREF kSentinel = RGB(1, 254, 3);
+
+// Exposes what the tests look at.
+class CTestTiledDialog : public CTiledDialog {
+public:
+    explicit CTestTiledDialog(UINT nIDTemplate = IDD_TEST_BARE)
+        : CTiledDialog(IDB_TILE, nIDTemplate, nullptr) {}
+    using CTiledDialog::m_bmpTile;
+    using CTiledDialog::m_clrText;
+    using CTiledDialog::m_cxTile;
+    using CTiledDialog::m_cyTile;
+};
+
+const Image& Tile() {
+    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
+    return s_tile;
+}
+
+void SetClientSize(HWND hWnd, int cx, int cy) {
+    RECT rc = {0, 0, cx, cy};
+    ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_EXSTYLE)));
+    ::SetWindowPos(hWnd, HWND_TOPMOST, 20, 20, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOACTIVATE);
+}
+
+// A memory DC with a 32-bit surface of cx x cy, filled with the sentinel colour.
+class SentinelSurface {
+public:
+    SentinelSurface(int cx, int cy) : m_cx(cx), m_cy(cy) {
+        HDC hdcScreen = ::GetDC(nullptr);
+        m_hdc = ::CreateCompatibleDC(hdcScreen);
+        m_hbm = ::CreateCompatibleBitmap(hdcScreen, cx, cy);
+        ::ReleaseDC(nullptr, hdcScreen);
+        m_hOld = ::SelectObject(m_hdc, m_hbm);
+        HBRUSH hbr = ::CreateSolidBrush(kSentinel);
+        RECT rc = {0, 0, cx, cy};
+        ::FillRect(m_hdc, &rc, hbr);
+        ::DeleteObject(hbr);
+    }
+    ~SentinelSurface() {
+        ::SelectObject(m_hdc, m_hOld);
+        ::DeleteObject(m_hbm);
+        ::DeleteDC(m_hdc);
+    }
+    HDC Dc() const { return m_hdc; }
+    Image Read() const { return CaptureDC(m_hdc, m_cx, m_cy); }
+
+private:
+    int m_cx;
+    int m_cy;
+    HDC m_hdc;
+    HBITMAP m_hbm;
+    HGDIOBJ m_hOld;
+};
+
+struct TilingCase {
+    const char* label;
+    int cx;
+    int cy;
+    int cxCovered;  // how far whole-tile copies reach
+    int cyCovered;
+};
+
+class Tiling : public ::testing::TestWithParam<TilingCase> {};
+
+// The erase copies whole tiles from the client origin: into a DC without clipping, the
+// copies show exactly how many there were and where.
+TEST_P(Tiling, WholeTilesFromTheClientOrigin) {
+    const TilingCase& c = GetParam();
+    CTestTiledDialog dlg;
+    RunModal(dlg, [&](HWND hDlg) {
+        SetClientSize(hDlg, c.cx, c.cy);
+        RECT rc;
+        ::GetClientRect(hDlg, &rc);
+        ASSERT_EQ(rc.right, c.cx);
+        ASSERT_EQ(rc.bottom, c.cy);
+
+        SentinelSurface surface(240, 240);
+        LRESULT erased =
+            ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+        EXPECT_EQ(erased, TRUE);
+        Image img = surface.Read();
+        const Image& tile = Tile();
+        int mismatches = 0;
+        for (int y = 0; y < img.cy; ++y) {
+            for (int x = 0; x < img.cx; ++x) {
+                bool covered = x < c.cxCovered && y < c.cyCovered;
+                COLORREF expected = covered ? tile.At(x % 75, y % 75) : kSentinel;
+                if (img.At(x, y) != expected && ++mismatches <= 3) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
+                                  << ColorName(img.At(x, y)) << ", expected "
+                                  << ColorName(expected);
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, Tiling,
+                         ::testing::Values(TilingCase{"ZeroWide", 0, 100, 0, 0},
+                                           TilingCase{"ZeroHigh", 100, 0, 0, 0},
+                                           TilingCase{"SmallerThanATile", 40, 30, 75, 75},
+                                           TilingCase{"TwoColumns", 150, 80, 150, 150},
+                                           TilingCase{"ThreeColumns", 151, 76, 225, 150}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TiledDialog, TakesTheTileSizeFromTheBitmap) {
+    CTestTiledDialog dlg;
+    EXPECT_EQ(dlg.m_cxTile, 75);
+    EXPECT_EQ(dlg.m_cyTile, 75);
+    EXPECT_NE(dlg.m_bmpTile.GetSafeHandle(), nullptr);
+}
+
+TEST(TiledDialog, ScreenShowsTheTilePatternAnchoredAtTheClientOrigin) {
+    CTestTiledDialog dlg;
+    RunModal(dlg, [&](HWND hDlg) {
+        SetClientSize(hDlg, 200, 180);
+        Image img = CaptureClient(hDlg);
+        ASSERT_EQ(img.cx, 200);
+        int mismatches = 0;
+        for (int y = 0; y < img.cy; ++y) {
+            for (int x = 0; x < img.cx; ++x) {
+                mismatches += img.At(x, y) != Tile().At(x % 75, y % 75);
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    });
+}
+
+// Repainting a small part of the window keeps the pattern where it was: the erase always
+// tiles from the client origin and only the clipping limits it.
+TEST(TiledDialog, PartialUpdateStaysAnchored) {
+    CTestTiledDialog dlg;
+    RunModal(dlg, [&](HWND hDlg) {
+        SetClientSize(hDlg, 200, 200);
+        PaintNow(hDlg);
+        HDC hdc = ::GetDC(hDlg);
+        HBRUSH hbr = ::CreateSolidBrush(kSentinel);
+        RECT rcAll = {0, 0, 200, 200};
+        ::FillRect(hdc, &rcAll, hbr);
+        ::DeleteObject(hbr);
+        ::ReleaseDC(hDlg, hdc);
+
+        RECT rcPart = {78, 155, 90, 170};
+        ::InvalidateRect(hDlg, &rcPart, TRUE);
+        Image img = CaptureClient(hDlg);
+        EXPECT_EQ(img.At(80, 160), Tile().At(5, 10));
+        EXPECT_EQ(img.At(89, 169), Tile().At(14, 19));
+        EXPECT_EQ(img.At(77, 160), kSentinel) << "outside the update region";
+        EXPECT_EQ(img.At(80, 170), kSentinel) << "outside the update region";
+    });
+}
+
+struct CtlColorCase {
+    const char* label;
+    UINT nMsg;
+    int nIDCtrl;  // 0: the dialog itself
+    bool bTransparent;
+};
+
+class ColorAnswer : public ::testing::TestWithParam<CtlColorCase> {};
+
+TEST_P(ColorAnswer, ForEachKindOfRequest) {
+    const CtlColorCase& c = GetParam();
+    CTestTiledDialog dlg(IDD_TEST_CONTROLS);
+    RunModal(dlg, [&](HWND hDlg) {
+        const COLORREF clrText = RGB(200, 30, 60);
+        dlg.m_clrText = clrText;
+        HWND hFrom = c.nIDCtrl != 0 ? ::GetDlgItem(hDlg, c.nIDCtrl) : hDlg;
+        SentinelSurface ours(4, 4);
+        SentinelSurface usual(4, 4);
+        ::SetBkMode(ours.Dc(), OPAQUE);
+        LRESULT brush = ::SendMessageA(hDlg, c.nMsg, reinterpret_cast<WPARAM>(ours.Dc()),
+                                       reinterpret_cast<LPARAM>(hFrom));
+        if (c.bTransparent) {
+            EXPECT_EQ(brush, reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH)));
+            EXPECT_EQ(::GetBkMode(ours.Dc()), TRANSPARENT);
+            EXPECT_EQ(::GetTextColor(ours.Dc()), clrText);
+        } else {
+            // What the dialog manager answers on its own, on a DC of its own.
+            LRESULT expected = ::DefDlgProcA(hDlg, c.nMsg, reinterpret_cast<WPARAM>(usual.Dc()),
+                                             reinterpret_cast<LPARAM>(hFrom));
+            EXPECT_EQ(brush, expected);
+            EXPECT_NE(brush, reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH)));
+            EXPECT_EQ(::GetBkMode(ours.Dc()), OPAQUE);
+            EXPECT_EQ(::GetTextColor(ours.Dc()), ::GetTextColor(usual.Dc()));
+            EXPECT_NE(::GetTextColor(ours.Dc()), clrText);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ColorAnswer,
+    ::testing::Values(CtlColorCase{"MsgBox", WM_CTLCOLORMSGBOX, 0, true},
+                      CtlColorCase{"Edit", WM_CTLCOLOREDIT, IDC_TEST_EDIT, false},
+                      CtlColorCase{"ListBox", WM_CTLCOLORLISTBOX, IDC_TEST_LIST, false},
+                      CtlColorCase{"Button", WM_CTLCOLORBTN, IDC_TEST_BUTTON, true},
+                      CtlColorCase{"Dialog", WM_CTLCOLORDLG, 0, true},
+                      CtlColorCase{"ScrollBar", WM_CTLCOLORSCROLLBAR, IDC_TEST_SCROLL, true},
+                      CtlColorCase{"Static", WM_CTLCOLORSTATIC, IDC_TEST_STATIC, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TiledDialog, NextRequestGetsTheChangedTextColour) {
+    CTestTiledDialog dlg(IDD_TEST_CONTROLS);
+    EXPECT_EQ(dlg.m_clrText, ::GetSysColor(COLOR_WINDOWTEXT)) << "a fresh object";
+    RunModal(dlg, [&](HWND hDlg) {
+        HWND hStatic = ::GetDlgItem(hDlg, IDC_TEST_STATIC);
+        SentinelSurface surface(4, 4);
+        for (COLORREF clr : {RGB(10, 200, 30), RGB(250, 250, 0)}) {
+            dlg.m_clrText = clr;
+            ::SendMessageA(hDlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(surface.Dc()),
+                           reinterpret_cast<LPARAM>(hStatic));
+            EXPECT_EQ(::GetTextColor(surface.Dc()), clr);
+        }
+    });
+}
+
+// The static's own text comes out in the dialog's colour, with the stone behind its letters.
+TEST(TiledDialog, StaticTextIsDrawnInTheTextColourOverTheStone) {
+    CTestTiledDialog dlg(IDD_TEST_CONTROLS);
+    dlg.m_clrText = RGB(255, 255, 0);
+    RunModal(dlg, [&](HWND hDlg) {
+        HWND hStatic = ::GetDlgItem(hDlg, IDC_TEST_STATIC);
+        RECT rc;
+        ::GetWindowRect(hStatic, &rc);
+        ::MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
+        Image img = CaptureClientRect(hDlg, rc);
+        int text = 0;
+        int stone = 0;
+        for (int y = 0; y < img.cy; ++y) {
+            for (int x = 0; x < img.cx; ++x) {
+                COLORREF clr = img.At(x, y);
+                if (clr == RGB(255, 255, 0)) {
+                    ++text;
+                } else if (clr == Tile().At((rc.left + x) % 75, (rc.top + y) % 75)) {
+                    ++stone;
+                }
+            }
+        }
+        EXPECT_GT(text, 20) << "letters in the text colour";
+        EXPECT_EQ(text + stone, img.cx * img.cy) << "every other pixel is the stone";
+    });
+}
+
+// Without its bitmap the dialog still opens, paints its ordinary colour and closes.
+TEST(TiledDialog, WithoutTheBitmapPaintsTheDialogColour) {
+    ScopedResourceModule module(Missing::Tile);
+    ASSERT_NE(module.Module(), nullptr);
+
+    CTestTiledDialog dlg(IDD_MAIN_DIALOG);
+    EXPECT_EQ(dlg.m_bmpTile.GetSafeHandle(), nullptr);
+    EXPECT_EQ(dlg.m_cxTile, 0);
+    INT_PTR nResult = RunModal(dlg, [&](HWND hDlg) {
+        ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SentinelSurface surface(8, 8);
+        EXPECT_EQ(::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0),
+                  TRUE);
+        EXPECT_EQ(surface.Read().At(3, 3), ::GetSysColor(COLOR_3DFACE));
+        Image img = CaptureClient(hDlg);
+        EXPECT_EQ(img.At(img.cx - 2, img.cy / 2 + 8), ::GetSysColor(COLOR_3DFACE));
+        ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(nResult, IDCANCEL);
+}
+
+}  // namespace
