@@ -68,6 +68,13 @@ COLORREF ReadColorFields(HWND hColor) {
     return RGB(r, g, b);
 }
 
+constexpr UINT_PTR kAbortTimer = 0x5EED;
+
+void CALLBACK AbortTimer(HWND hDlg, UINT, UINT_PTR idEvent, DWORD) {
+    ::KillTimer(hDlg, idEvent);
+    ::EndDialog(hDlg, IDABORT);
+}
+
 }  // namespace
 
 void WhenDialogAppears(const char* pszCaption, std::function<void(HWND)> body, HWND hExcept) {
@@ -99,9 +106,14 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
         p->idTimer = 0;
         PaintNow(hDlg);
         p->body(hDlg);
-        // EndDialog hides the window at once; one still shown was left open by the body.
+        // EndDialog hides the window at once; one still shown was left open by the body,
+        // unless input the body posted has yet to arrive: that gets a moment to act.
         if (::IsWindow(hDlg) && ::IsWindowVisible(hDlg) && p->pDlg->m_hWnd == hDlg) {
-            ::EndDialog(hDlg, IDABORT);
+            if (HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_INPUT)) != 0) {
+                ::SetTimer(hDlg, kAbortTimer, 3000, &AbortTimer);
+            } else {
+                ::EndDialog(hDlg, IDABORT);
+            }
         }
     });
     INT_PTR nResult = dlg.DoModal();
