@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include "WinApp.h"
+#include "app/AboutDialog.h"
 #include "resource.h"
 
 CMainDialog::CMainDialog(CWnd* pParent)
@@ -8,6 +9,7 @@ CMainDialog::CMainDialog(CWnd* pParent)
       m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
 
 BEGIN_MESSAGE_MAP(CMainDialog, CTiledDialog)
+ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
@@ -19,9 +21,30 @@ void CMainDialog::DoDataExchange(CDataExchange* pDX) {
 BOOL CMainDialog::OnInitDialog() {
     CTiledDialog::OnInitDialog();
 
+    // The About box is reached from the system menu, after the system's own entries.
+    CMenu menuSys = GetSystemMenu(FALSE);
+    if (menuSys.GetSafeHmenu() != nullptr) {
+        CString strAbout;
+        strAbout.LoadString(IDS_ABOUTBOX);
+        if (!strAbout.IsEmpty()) {
+            menuSys.AppendMenu(MF_SEPARATOR);
+            menuSys.AppendMenu(MF_STRING, IDM_ABOUTBOX, strAbout);
+        }
+    }
+
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     return TRUE;
+}
+
+// The system keeps the low four bits of a command id for itself.
+void CMainDialog::OnSysCommand(UINT nID, LPARAM lParam) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDialog dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CTiledDialog::OnSysCommand(nID, lParam);
+    }
 }
 
 CPoint IconPosition(const CRect& rcClient, int cxIcon, int cyIcon) {

@@ -83,6 +83,14 @@ void WhenDialogAppears(const char* pszCaption, std::function<void(HWND)> body, H
     Watchers().push_back(pWatcher);
 }
 
+void ForgetDialogWatchers() {
+    for (Watcher* pWatcher : Watchers()) {
+        ::KillTimer(nullptr, pWatcher->idTimer);
+        delete pWatcher;
+    }
+    Watchers().clear();
+}
+
 INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
     struct Driver {
         CDialog* pDlg;

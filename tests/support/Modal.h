@@ -16,6 +16,8 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND hDlg)>& body);
 // "#32770" and the given caption appears (other than hExcept), runs body on it.
 void WhenDialogAppears(const char* pszCaption, std::function<void(HWND)> body,
                        HWND hExcept = nullptr);
+// Disarms every watcher that has not fired, for tests that arm one only as a safeguard.
+void ForgetDialogWatchers();
 
 // What the colour chooser showed and what the test then did with it.
 struct ColorDialogVisit {
