@@ -16,6 +16,7 @@ END_MESSAGE_MAP()
 
 void CMainDialog::DoDataExchange(CDataExchange* pDX) {
     CTiledDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUSTOM_GROUP, m_ctlCustomGroup);
 }
 
 BOOL CMainDialog::OnInitDialog() {

@@ -1,6 +1,7 @@
 // The program's one window: the demonstration on a tiled background.
 #pragma once
 
+#include "controls/CustomGroupBox.h"
 #include "controls/TiledDialog.h"
 
 class CMainDialog : public CTiledDialog {
@@ -16,6 +17,7 @@ protected:
     void OnPaint();
     HCURSOR OnQueryDragIcon();
 
+    CCustomGroupBox m_ctlCustomGroup;
     HICON m_hIcon;  // shared, never released
 
     DECLARE_MESSAGE_MAP()

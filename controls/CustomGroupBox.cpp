@@ -1,0 +1,193 @@
+#include "CustomGroupBox.h"
+
+#include <algorithm>
+
+#include "resource.h"
+
+namespace {
+
+// Where the caption block starts on the control.
+constexpr int kCaptionLeft = 10;
+
+// The remainder that is never negative, so that offsets left of or above the parent's
+// client area continue its pattern too.
+int WrapTile(int n, int nTile) {
+    int r = n % nTile;
+    return r < 0 ? r + nTile : r;
+}
+
+// Outer, middle and inner frame, each one pixel inside the one before: top-left and
+// bottom-right colour of each.
+struct FrameColors {
+    COLORREF clr[3][2];
+};
+
+void DrawFrames(CDC& dc, CRect rc, const FrameColors& colors) {
+    for (const auto& frame : colors.clr) {
+        dc.Draw3dRect(rc, frame[0], frame[1]);
+        rc.InflateRect(-1, -1);
+    }
+}
+
+}  // namespace
+
+CCustomGroupBox::CCustomGroupBox() {
+    m_bmpTile.LoadBitmap(IDB_TILE);
+    BITMAP bm{};
+    if (m_bmpTile.GetSafeHandle() != nullptr && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
+        m_cxTile = bm.bmWidth;
+        m_cyTile = bm.bmHeight;
+    }
+}
+
+BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
+ON_WM_PAINT()
+ON_WM_ENABLE()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CCustomGroupBox::OnPaint() {
+    CPaintDC dc(this);
+    CRect rcClient;
+    GetClientRect(rcClient);
+
+    // A copy of the control's font; without one, the system's default GUI font.
+    CFont font;
+    LOGFONTA lf{};
+    CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
+    if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {
+        font.CreateFontIndirect(&lf);
+    } else {
+        font.CreateStockObject(DEFAULT_GUI_FONT);
+    }
+
+    CFontHandle fontOld = dc.SelectObject(font);
+    CString strCaption;
+    GetWindowText(strCaption);
+    CRect rcCaption;
+    int cyHalf = 0;
+    if (!strCaption.IsEmpty()) {
+        dc.DrawText(strCaption, rcCaption, DT_CALCRECT | DT_SINGLELINE);
+        cyHalf = rcCaption.Height() / 2;
+    } else {
+        // No caption: the frame still lies half a text line down, and nothing covers it.
+        dc.DrawText("A", 1, rcCaption, DT_CALCRECT | DT_SINGLELINE);
+        cyHalf = rcCaption.Height() / 2;
+        rcCaption.SetRectEmpty();
+        strCaption.Empty();
+    }
+    dc.SelectObject(fontOld);
+    rcCaption.InflateRect(2, 0);
+
+    const bool bTile = m_cxTile > 0 && m_cyTile > 0;
+    CDC dcTile;
+    CBitmapHandle bmpTileOld;
+    if (bTile) {
+        dcTile.CreateCompatibleDC(&dc);
+        bmpTileOld = dcTile.SelectObject(m_bmpTile);
+    }
+
+    dc.LPtoDP(reinterpret_cast<LPPOINT>(&rcCaption), 2);
+    const int cxSurface = rcCaption.Width();
+    const int cySurface = rcCaption.Height();
+
+    CDC dcSurface;
+    dcSurface.CreateCompatibleDC(&dc);
+    CRect rcSurface(0, 0, cxSurface, cySurface);
+    int nBitsPixel = dcSurface.GetDeviceCaps(BITSPIXEL);
+    int nPlanes = dcSurface.GetDeviceCaps(PLANES);
+    CBitmap bmpCaption;
+    bmpCaption.CreateBitmap(cxSurface, cySurface, static_cast<UINT>(nPlanes),
+                            static_cast<UINT>(nBitsPixel), nullptr);
+    CBitmapHandle bmpSurfaceOld = dcSurface.SelectObject(bmpCaption);
+    dcSurface.SetMapMode(dc.GetMapMode());
+
+    // Where the control's client origin lies in the parent's client area.
+    CWnd* pParent = GetParent();
+    CRect rcInParent = rcClient;
+    ClientToScreen(rcInParent);
+    if (pParent != nullptr) {
+        pParent->ScreenToClient(rcInParent);
+    }
+    const int px = rcInParent.left;
+    const int py = rcInParent.top;
+
+    if (bTile) {
+        // Surface pixel (i, j) lands on the parent's (px + 10 + i, py + j). Pieces that would
+        // start beyond the surface or the control could show nothing, so none is drawn.
+        const int cxFill = std::min(rcClient.Width(), cxSurface);
+        const int cyFill = std::min(rcClient.Height(), cySurface);
+        int sy = WrapTile(py, m_cyTile);
+        for (int y = 0; y < cyFill; y += m_cyTile - sy, sy = 0) {
+            int sx = WrapTile(px + kCaptionLeft, m_cxTile);
+            for (int x = 0; x < cxFill; x += m_cxTile - sx, sx = 0) {
+                dcSurface.BitBlt(x, y, m_cxTile - sx, m_cyTile - sy, &dcTile, sx, sy, SRCCOPY);
+            }
+        }
+        dcTile.SelectObject(bmpTileOld);
+    } else {
+        // No tile: the colour the tiled dialog falls back to as well.
+        dcSurface.FillSolidRect(rcSurface, ::GetSysColor(COLOR_3DFACE));
+    }
+
+    if (pParent != nullptr) {
+        pParent->SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dcSurface.GetSafeHdc()),
+                             reinterpret_cast<LPARAM>(m_hWnd));
+    }
+    CFontHandle fontSurfaceOld = dcSurface.SelectObject(font);
+    dcSurface.SetBkMode(TRANSPARENT);
+
+    CRect rcFrame(0, cyHalf, rcClient.Width(), rcClient.Height());
+    if (IsWindowEnabled()) {
+        // In the text colour the parent set.
+        dcSurface.DrawText(strCaption, rcSurface, DT_CENTER | DT_SINGLELINE);
+        DrawFrames(dc, rcFrame,
+                   {{{RGB(255, 255, 255), RGB(0, 0, 0)},
+                     {RGB(192, 192, 192), RGB(192, 192, 192)},
+                     {RGB(0, 0, 0), RGB(255, 255, 255)}}});
+    } else {
+        // Embossed: a highlight copy one pixel right and down, the grey text over it.
+        COLORREF clrHighlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+        COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+        COLORREF clrLight = ::GetSysColor(COLOR_3DLIGHT);
+        CRect rcHighlight = rcSurface;
+        rcHighlight.OffsetRect(1, 1);
+        dcSurface.SetTextColor(clrHighlight);
+        dcSurface.DrawText(strCaption, rcHighlight, DT_CENTER | DT_SINGLELINE);
+        dcSurface.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+        dcSurface.DrawText(strCaption, rcSurface, DT_CENTER | DT_SINGLELINE);
+        DrawFrames(dc, rcFrame,
+                   {{{clrShadow, clrHighlight}, {clrLight, clrLight}, {clrHighlight, clrShadow}}});
+    }
+
+    // Over the frame's top lines: the frame is open across the caption.
+    dc.BitBlt(rcClient.left + kCaptionLeft, 0, rcCaption.Width(), rcCaption.Height(), &dcSurface, 0,
+              0, SRCCOPY);
+
+    dcSurface.SelectObject(fontSurfaceOld);
+    if (bmpSurfaceOld.GetSafeHandle() != nullptr) {
+        dcSurface.SelectObject(bmpSurfaceOld);
+    }
+    // What remains goes in reverse order of creation: the caption bitmap, the surface, the
+    // tile DC, the caption text, the font, and last the paint itself.
+}
+
+void CCustomGroupBox::OnEnable(BOOL) {
+    Default();
+    // The button's own handling has just drawn a system group box over the control: the
+    // parent's background must come back under it as well. The next paint reads the new
+    // state, and the whole control changes its look.
+    if (CWnd* pParent = GetParent()) {
+        CRect rcInParent;
+        GetClientRect(rcInParent);
+        ClientToScreen(rcInParent);
+        pParent->ScreenToClient(rcInParent);
+        pParent->InvalidateRect(rcInParent, TRUE);
+    }
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CCustomGroupBox::OnDestroy() {
+    m_bmpTile.DeleteObject();
+    CButton::OnDestroy();
+}
