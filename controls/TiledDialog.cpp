@@ -1,5 +1,15 @@
 #include "TiledDialog.h"
 
+namespace {
+
+// The remainder that is never negative.
+int WrapTile(int n, int nTile) {
+    int r = n % nTile;
+    return r < 0 ? r + nTile : r;
+}
+
+}  // namespace
+
 CTiledDialog::CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent)
     : CDialog(nIDTemplate, pParent),
       m_nBitmapID(nBitmapID),
@@ -46,16 +56,22 @@ BOOL CTiledDialog::OnEraseBkgnd(CDC* pDC) {
         return TRUE;
     }
 
-    CDC dcTile;
-    dcTile.CreateCompatibleDC(pDC);
-    CBitmapHandle bmpOld = dcTile.SelectObject(m_bmpTile);
+    // One fill with the tile as a pattern paints what a copy of every whole tile would, and
+    // needs no memory DC: under Wine selecting a bitmap into one costs more than the copies.
     int cx = rcClient.Width();
     int cy = rcClient.Height();
-    for (int y = 0; y < cy; y += m_cyTile) {
-        for (int x = 0; x < cx; x += m_cxTile) {
-            pDC->BitBlt(x, y, m_cxTile, m_cyTile, &dcTile, 0, 0, SRCCOPY);
-        }
+    if (cx <= 0 || cy <= 0) {
+        return TRUE;
     }
-    dcTile.SelectObject(bmpOld);
+    CRect rcTiles(0, 0, (cx + m_cxTile - 1) / m_cxTile * m_cxTile,
+                  (cy + m_cyTile - 1) / m_cyTile * m_cyTile);
+    CBrush brTile;
+    brTile.CreatePatternBrush(m_bmpTile);
+    // The pattern is anchored in device units, the tiles at the DC's logical origin.
+    CPoint ptOrigin;
+    pDC->LPtoDP(&ptOrigin);
+    CPoint ptOld = pDC->SetBrushOrg(WrapTile(ptOrigin.x, m_cxTile), WrapTile(ptOrigin.y, m_cyTile));
+    pDC->FillRect(rcTiles, brTile);
+    pDC->SetBrushOrg(ptOld.x, ptOld.y);
     return TRUE;
 }

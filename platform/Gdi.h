@@ -108,6 +108,13 @@ public:
         return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitMap);
     }
 
+    // Brushes. A pattern brush keeps a copy of the bitmap: the bitmap stays free to use.
+    BOOL CreatePatternBrush(const CGdiObjectT<HBITMAP, true>& bitmap) requires(
+        t_bManaged&& std::is_same_v<H, HBRUSH>) {
+        Attach(::CreatePatternBrush(bitmap.m_hObject));
+        return m_hObject != nullptr;
+    }
+
     // Fonts.
     BOOL CreateFontIndirect(const LOGFONTA* lpLogFont) requires(
         t_bManaged&& std::is_same_v<H, HFONT>) {
@@ -169,6 +176,16 @@ public:
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+    // Fills without selecting the brush into the DC.
+    int FillRect(LPCRECT lpRect, const CBrush& brush) {
+        return ::FillRect(m_hDC, lpRect, brush.m_hObject);
+    }
+    // Where a pattern brush's pixel (0, 0) lies, in device units; hands back the old origin.
+    CPoint SetBrushOrg(int x, int y) {
+        POINT pt = {0, 0};
+        ::SetBrushOrgEx(m_hDC, x, y, &pt);
+        return CPoint(pt.x, pt.y);
+    }
 
     int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
     int GetBkMode() const { return ::GetBkMode(m_hDC); }

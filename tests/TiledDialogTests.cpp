@@ -118,6 +118,32 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, Tiling,
                                            TilingCase{"ThreeColumns", 151, 76, 225, 150}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The tiles start at the DC's logical origin wherever that lies on the device.
+TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
+    CTestTiledDialog dlg;
+    RunModal(dlg, [&](HWND hDlg) {
+        SetClientSize(hDlg, 40, 30);
+        SentinelSurface surface(120, 120);
+        ::SetViewportOrgEx(surface.Dc(), 10, 20, nullptr);
+        ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+        ::SetViewportOrgEx(surface.Dc(), 0, 0, nullptr);
+        Image img = surface.Read();
+        int mismatches = 0;
+        for (int y = 0; y < img.cy; ++y) {
+            for (int x = 0; x < img.cx; ++x) {
+                bool covered = x >= 10 && x < 85 && y >= 20 && y < 95;
+                COLORREF expected = covered ? Tile().At(x - 10, y - 20) : kSentinel;
+                if (img.At(x, y) != expected && ++mismatches <= 3) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
+                                  << ColorName(img.At(x, y)) << ", expected "
+                                  << ColorName(expected);
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    });
+}
+
 TEST(TiledDialog, TakesTheTileSizeFromTheBitmap) {
     CTestTiledDialog dlg;
     EXPECT_EQ(dlg.m_cxTile, 75);
