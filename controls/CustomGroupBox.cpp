@@ -16,6 +16,19 @@ int WrapTile(int n, int nTile) {
     return r < 0 ? r + nTile : r;
 }
 
+// How far pieces of a tile reach when the first starts nStart into the tile and the others
+// follow whole, each laid while it starts before nBound.
+int PiecesEnd(int nStart, int nTile, int nBound) {
+    if (nBound <= 0) {
+        return 0;
+    }
+    int nEnd = nTile - nStart;
+    if (nEnd < nBound) {
+        nEnd += (nBound - nEnd + nTile - 1) / nTile * nTile;
+    }
+    return nEnd;
+}
+
 // Outer, middle and inner frame, each one pixel inside the one before: top-left and
 // bottom-right colour of each.
 struct FrameColors {
@@ -80,12 +93,6 @@ void CCustomGroupBox::OnPaint() {
     rcCaption.InflateRect(2, 0);
 
     const bool bTile = m_cxTile > 0 && m_cyTile > 0;
-    CDC dcTile;
-    CBitmapHandle bmpTileOld;
-    if (bTile) {
-        dcTile.CreateCompatibleDC(&dc);
-        bmpTileOld = dcTile.SelectObject(m_bmpTile);
-    }
 
     dc.LPtoDP(reinterpret_cast<LPPOINT>(&rcCaption), 2);
     const int cxSurface = rcCaption.Width();
@@ -115,16 +122,16 @@ void CCustomGroupBox::OnPaint() {
     if (bTile) {
         // Surface pixel (i, j) lands on the parent's (px + 10 + i, py + j). Pieces that would
         // start beyond the surface or the control could show nothing, so none is drawn.
-        const int cxFill = std::min(rcClient.Width(), cxSurface);
-        const int cyFill = std::min(rcClient.Height(), cySurface);
-        int sy = WrapTile(py, m_cyTile);
-        for (int y = 0; y < cyFill; y += m_cyTile - sy, sy = 0) {
-            int sx = WrapTile(px + kCaptionLeft, m_cxTile);
-            for (int x = 0; x < cxFill; x += m_cxTile - sx, sx = 0) {
-                dcSurface.BitBlt(x, y, m_cxTile - sx, m_cyTile - sy, &dcTile, sx, sy, SRCCOPY);
-            }
-        }
-        dcTile.SelectObject(bmpTileOld);
+        const int sx = WrapTile(px + kCaptionLeft, m_cxTile);
+        const int sy = WrapTile(py, m_cyTile);
+        CRect rcPieces(0, 0, PiecesEnd(sx, m_cxTile, std::min(rcClient.Width(), cxSurface)),
+                       PiecesEnd(sy, m_cyTile, std::min(rcClient.Height(), cySurface)));
+        // One pattern fill paints what the pieces copied from the tile would, and needs no
+        // second memory DC: under Wine selecting a bitmap into one costs more than the copies.
+        CBrush brTile;
+        brTile.CreatePatternBrush(m_bmpTile);
+        dcSurface.SetBrushOrg(WrapTile(-sx, m_cxTile), WrapTile(-sy, m_cyTile));
+        dcSurface.FillRect(rcPieces, brTile);
     } else {
         // No tile: the colour the tiled dialog falls back to as well.
         dcSurface.FillSolidRect(rcSurface, ::GetSysColor(COLOR_3DFACE));
@@ -169,7 +176,7 @@ void CCustomGroupBox::OnPaint() {
         dcSurface.SelectObject(bmpSurfaceOld);
     }
     // What remains goes in reverse order of creation: the caption bitmap, the surface, the
-    // tile DC, the caption text, the font, and last the paint itself.
+    // caption text, the font, and last the paint itself.
 }
 
 void CCustomGroupBox::OnEnable(BOOL) {
