@@ -5,6 +5,23 @@
 #include "WinApp.h"
 #include "Wnd.h"
 
+namespace {
+
+// The chooser's library is loaded when a chooser first opens: imported, it and the libraries
+// it needs would load at every start of the program, most of which never open a chooser.
+BOOL ChooseColorOnDemand(CHOOSECOLORA* pcc) {
+    using PFNCHOOSECOLOR = BOOL(WINAPI*)(CHOOSECOLORA*);
+    static const PFNCHOOSECOLOR s_pfn = [] {
+        HMODULE hModule = ::LoadLibraryA("comdlg32.dll");
+        FARPROC pfn = hModule != nullptr ? ::GetProcAddress(hModule, "ChooseColorA") : nullptr;
+        // Through the one function type that converts to any other without a warning.
+        return reinterpret_cast<PFNCHOOSECOLOR>(reinterpret_cast<void (*)()>(pfn));
+    }();
+    return s_pfn != nullptr && s_pfn(pcc);
+}
+
+}  // namespace
+
 COLORREF* CColorDialog::GetCustomColors() {
     static COLORREF s_acrCustom[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
@@ -26,5 +43,5 @@ INT_PTR CColorDialog::DoModal() {
     if (m_cc.lpCustColors == nullptr) {
         m_cc.lpCustColors = GetCustomColors();  // the chooser needs an array
     }
-    return ::ChooseColorA(&m_cc) ? IDOK : IDCANCEL;
+    return ChooseColorOnDemand(&m_cc) ? IDOK : IDCANCEL;
 }
