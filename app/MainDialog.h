@@ -1,6 +1,7 @@
 // The program's one window: the demonstration on a tiled background.
 #pragma once
 
+#include "controls/ColorSwatch.h"
 #include "controls/CustomGroupBox.h"
 #include "controls/TiledDialog.h"
 
@@ -16,9 +17,17 @@ protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
+    void OnEnableGroups();
+    void OnSetTextColor();
+    void OnSwatchChanged(NMHDR* pNMHDR, LRESULT* pResult);
 
+    // Data members
+    CColorSwatch m_ctlSwatch;
+    CButton m_ctlDefaultGroup;
     CCustomGroupBox m_ctlCustomGroup;
-    HICON m_hIcon;  // shared, never released
+    BOOL m_bEnableGroups;          // follows the check box
+    HICON m_hIcon;                 // shared, never released
+    COLORREF m_acrCustColors[16];  // the custom colours of both colour dialogs
 
     DECLARE_MESSAGE_MAP()
 };
