@@ -1,5 +1,6 @@
 # The two commands of the README, and a few more. Each sets up what it needs.
 BUILD := build
+MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: all build run test bench screenshots generate clean
