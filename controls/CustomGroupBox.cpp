@@ -101,11 +101,10 @@ void CCustomGroupBox::OnPaint() {
     CDC dcSurface;
     dcSurface.CreateCompatibleDC(&dc);
     CRect rcSurface(0, 0, cxSurface, cySurface);
-    int nBitsPixel = dcSurface.GetDeviceCaps(BITSPIXEL);
-    int nPlanes = dcSurface.GetDeviceCaps(PLANES);
+    // A DIB section rather than a bitmap of the display's format: under Wine, asking for that
+    // format and selecting such a bitmap each wait for the X server; the pixels are the same.
     CBitmap bmpCaption;
-    bmpCaption.CreateBitmap(cxSurface, cySurface, static_cast<UINT>(nPlanes),
-                            static_cast<UINT>(nBitsPixel), nullptr);
+    bmpCaption.CreateDIBSection(&dc, cxSurface, cySurface);
     CBitmapHandle bmpSurfaceOld = dcSurface.SelectObject(bmpCaption);
     dcSurface.SetMapMode(dc.GetMapMode());
 

@@ -9,6 +9,7 @@
 
 #include "Module.h"
 
+class CDC;
 class CString;
 class CWnd;
 
@@ -104,6 +105,9 @@ public:
         Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
         return m_hObject != nullptr;
     }
+    // A top-down 32-bit DIB section of nWidth x nHeight, compatible with pDC.
+    BOOL CreateDIBSection(const CDC* pDC, int nWidth,
+                          int nHeight) requires(t_bManaged&& std::is_same_v<H, HBITMAP>);
     int GetBitmap(BITMAP* pBitMap) const requires std::is_same_v<H, HBITMAP> {
         return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitMap);
     }
@@ -216,3 +220,18 @@ public:
 private:
     HWND m_hWnd;
 };
+
+template <class H, bool t_bManaged>
+BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(const CDC* pDC, int nWidth, int nHeight) requires(
+    t_bManaged&& std::is_same_v<H, HBITMAP>) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = nWidth;
+    bi.bmiHeader.biHeight = -nHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    Attach(::CreateDIBSection(pDC->m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0));
+    return m_hObject != nullptr;
+}
