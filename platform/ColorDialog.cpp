@@ -12,7 +12,8 @@ namespace {
 BOOL ChooseColorOnDemand(CHOOSECOLORA* pcc) {
     using PFNCHOOSECOLOR = BOOL(WINAPI*)(CHOOSECOLORA*);
     static const PFNCHOOSECOLOR s_pfn = [] {
-        HMODULE hModule = ::LoadLibraryA("comdlg32.dll");
+        // From the system folder only, never from beside the program or the current folder.
+        HMODULE hModule = ::LoadLibraryExA("comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         FARPROC pfn = hModule != nullptr ? ::GetProcAddress(hModule, "ChooseColorA") : nullptr;
         // Through the one function type that converts to any other without a warning.
         return reinterpret_cast<PFNCHOOSECOLOR>(reinterpret_cast<void (*)()>(pfn));
