@@ -469,6 +469,8 @@ TEST(CustomGroupBox, WithoutTheBitmapHasNoTile) {
 // The tile is the one object the control holds between paints: the window's destruction
 // releases it, and so does the object's when it never had a window.
 TEST(CustomGroupBox, HoldsOnlyItsTileAndReleasesIt) {
+    // The first bitmap a process loads sets up what later loads share: not the control's.
+    { CTestGroupBox warmUp; }
     int nBefore = CountCreatableGdiObjects();
     {
         CTestGroupBox box;
