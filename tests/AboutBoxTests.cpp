@@ -86,18 +86,6 @@ bool SysCommandOpensAbout(HWND hMain, UINT nID, const std::function<void(HWND)>&
     return bSeen;
 }
 
-RECT ChildRect(HWND hParent, HWND hChild) {
-    RECT rc;
-    ::GetWindowRect(hChild, &rc);
-    ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-
-const Image& Tile() {
-    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
-    return s_tile;
-}
-
 TEST(AboutMenu, SystemMenuEndsWithASeparatorAndTheAboutEntry) {
     std::vector<MenuItem> withEntry = SystemMenuOfMainDialog();
     std::vector<MenuItem> plain;
@@ -254,14 +242,14 @@ TEST(AboutBox, TiledWithTextsInTheSystemTextColour) {
                 ::GetClassNameA(h, szClass, sizeof szClass);
                 bool bText = lstrcmpiA(szClass, "Static") == 0 &&
                              (::GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER;
-                parts.push_back({ChildRect(hAbout, h), bText, 0});
+                parts.push_back({RectInParent(hAbout, h), bText, 0});
             }
             ASSERT_EQ(parts.size(), 4u);
             int nWrong = 0;
             for (int y = 0; y < img.cy; ++y) {
                 for (int x = 0; x < img.cx; ++x) {
                     COLORREF clr = img.At(x, y);
-                    COLORREF clrStone = Tile().At(x % 75, y % 75);
+                    COLORREF clrStone = TileImage().At(x % 75, y % 75);
                     POINT pt = {x, y};
                     Part* pPart = nullptr;
                     for (Part& part : parts) {

@@ -285,14 +285,7 @@ TEST(ColorSwatch, CustomColoursAreLentToTheColourDialog) {
             for (int i = 0; i < 16; ++i) {
                 bAllShown = bAllShown && Shows(img, CustomColor(i));
             }
-            // Expand, enter a colour and add it to the custom colours.
-            ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(719, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(hColor, 719)));
-            ::SetDlgItemInt(hColor, 706, GetRValue(clrAdded), FALSE);
-            ::SetDlgItemInt(hColor, 707, GetGValue(clrAdded), FALSE);
-            ::SetDlgItemInt(hColor, 708, GetBValue(clrAdded), FALSE);
-            ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(712, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(hColor, 712)));
+            AddCustomColor(hColor, clrAdded);
         });
         DoubleClick(dlg.m_swatch);
     });

@@ -32,11 +32,6 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kGrey = RGB(192, 192, 192);
 const COLORREF kBlack = RGB(0, 0, 0);
 
-const Image& Tile() {
-    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
-    return s_tile;
-}
-
 int Wrap(int n, int m) {
     return ((n % m) + m) % m;
 }
@@ -47,12 +42,12 @@ COLORREF ParentPixel(int x, int y, bool bTile) {
     if (!bTile) {
         return ::GetSysColor(COLOR_3DFACE);
     }
-    const Image& tile = Tile();
+    const Image& tile = TileImage();
     return tile.At(Wrap(x, tile.cx), Wrap(y, tile.cy));
 }
 
 bool TileShows(COLORREF clr) {
-    return std::find(Tile().px.begin(), Tile().px.end(), clr) != Tile().px.end();
+    return std::find(TileImage().px.begin(), TileImage().px.end(), clr) != TileImage().px.end();
 }
 
 // Who asked a dialog for colours last, and what the device context it brought held then.
@@ -171,33 +166,19 @@ std::vector<bool> TextMask(HFONT hFont, const std::string& text, int cx, int cy,
     if (cx <= 0 || cy <= 0) {
         return mask;
     }
-    HDC hdcScreen = ::GetDC(nullptr);
-    HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOldBitmap = ::SelectObject(hdc, hbm);
-    std::memset(pBits, 0, static_cast<size_t>(cx) * cy * 4);
+    DibSurface surface(cx, cy);
+    HDC hdc = surface.Dc();
     HGDIOBJ hOldFont = ::SelectObject(hdc, hFont);
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, kWhite);
     RECT rc = {dx, dy, dx + cx, dy + cy};
     ::DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, nFormat);
     ::GdiFlush();
-    const auto* p = static_cast<const DWORD*>(pBits);
+    const DWORD* p = surface.Bits();
     for (size_t i = 0; i < mask.size(); ++i) {
         mask[i] = (p[i] & 0xFFFFFF) != 0;
     }
     ::SelectObject(hdc, hOldFont);
-    ::SelectObject(hdc, hOldBitmap);
-    ::DeleteObject(hbm);
-    ::DeleteDC(hdc);
-    ::ReleaseDC(nullptr, hdcScreen);
     return mask;
 }
 
@@ -437,7 +418,7 @@ void Repaint(HWND hCtrl, int nTimes = 1) {
 }
 
 TEST(CustomGroupBox, LoadsItsOwnTileFromTheResourceModule) {
-    ASSERT_EQ(Tile().cx, 75);
+    ASSERT_EQ(TileImage().cx, 75);
     CTestGroupBox box;
     ASSERT_NE(box.m_bmpTile.GetSafeHandle(), nullptr);
     EXPECT_EQ(box.m_cxTile, 75);
@@ -451,7 +432,7 @@ TEST(CustomGroupBox, LoadsItsOwnTileFromTheResourceModule) {
     ::SelectObject(hdc, hOld);
     ::DeleteDC(hdc);
     ::ReleaseDC(nullptr, hdcScreen);
-    EXPECT_TRUE(img.px == Tile().px) << "the pixels of bitmap 129";
+    EXPECT_TRUE(img.px == TileImage().px) << "the pixels of bitmap 129";
 
     CTestGroupBox other;
     EXPECT_NE(other.m_bmpTile.GetSafeHandle(), box.m_bmpTile.GetSafeHandle()) << "a copy each";

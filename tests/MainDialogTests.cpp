@@ -37,18 +37,6 @@ INT_PTR RunMain(CTestMainDialog& dlg, const std::function<void(HWND)>& body) {
     return nResult;
 }
 
-const Image& Tile() {
-    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
-    return s_tile;
-}
-
-RECT RectInDialog(HWND hDlg, HWND hCtrl) {
-    RECT rc;
-    ::GetWindowRect(hCtrl, &rc);
-    ::MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-
 // How a stretch of the dialog looks: pixels of the stone, of one colour, and others.
 struct TextLook {
     int nStone = 0;
@@ -62,7 +50,7 @@ TextLook LookAt(HWND hDlg, const RECT& rc, COLORREF clr) {
     for (int y = 0; y < img.cy; ++y) {
         for (int x = 0; x < img.cx; ++x) {
             COLORREF px = img.At(x, y);
-            if (px == Tile().At((rc.left + x) % 75, (rc.top + y) % 75)) {
+            if (px == TileImage().At((rc.left + x) % 75, (rc.top + y) % 75)) {
                 ++look.nStone;
             } else if (px == clr) {
                 ++look.nColour;
@@ -86,7 +74,7 @@ RECT CaptionBlock(HWND hDlg, HWND hGroup) {
     ::DrawTextA(hdc, szText, -1, &rcText, DT_CALCRECT | DT_SINGLELINE);
     ::SelectObject(hdc, hOld);
     ::ReleaseDC(hGroup, hdc);
-    RECT rc = RectInDialog(hDlg, hGroup);
+    RECT rc = RectInParent(hDlg, hGroup);
     return RECT{rc.left + 10, rc.top, rc.left + 10 + rcText.right + 4, rc.top + rcText.bottom};
 }
 
@@ -153,7 +141,7 @@ TEST(MainDialogControls, CheckBoxDisablesAndEnablesBothGroupBoxes) {
         HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
         RECT rcClient;
         ::GetClientRect(hDlg, &rcClient);
-        RECT rcFrame = RectInDialog(hDlg, hCustom);
+        RECT rcFrame = RectInParent(hDlg, hCustom);
         RECT rcCaption = CaptionBlock(hDlg, hCustom);
         int yTop = rcFrame.top + (rcCaption.bottom - rcCaption.top) / 2;
 
@@ -195,7 +183,7 @@ void ExpectTextsIn(CTestMainDialog& dlg, HWND hDlg, COLORREF clr) {
     EXPECT_EQ(ColorName(dlg.m_ctlSwatch.m_clrColor), ColorName(clr));
     PaintNow(hDlg);
     for (const char* pszStatic : {"Our ", "A "}) {
-        TextLook look = LookAt(hDlg, RectInDialog(hDlg, StaticStartingWith(hDlg, pszStatic)), clr);
+        TextLook look = LookAt(hDlg, RectInParent(hDlg, StaticStartingWith(hDlg, pszStatic)), clr);
         EXPECT_GT(look.nColour, 30) << pszStatic;
         EXPECT_EQ(look.nOther, 0) << pszStatic << ": nothing but stone and letters";
     }
@@ -296,13 +284,7 @@ TEST(MainDialogCommands, BothColourDialogsShareTheCustomColours) {
             bWhiteAtFirst =
                 std::all_of(std::begin(dlg.m_acrCustColors), std::end(dlg.m_acrCustColors),
                             [](COLORREF c) { return c == RGB(255, 255, 255); });
-            ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(719, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(hColor, 719)));
-            ::SetDlgItemInt(hColor, 706, GetRValue(clrAdded), FALSE);
-            ::SetDlgItemInt(hColor, 707, GetGValue(clrAdded), FALSE);
-            ::SetDlgItemInt(hColor, 708, GetBValue(clrAdded), FALSE);
-            ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(712, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(hColor, 712)));
+            AddCustomColor(hColor, clrAdded);
         });
         Click(hDlg, IDC_SET_TEXT_COLOR);
         ASSERT_TRUE(first.seen);

@@ -23,11 +23,6 @@ public:
     using CTiledDialog::m_cyTile;
 };
 
-const Image& Tile() {
-    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
-    return s_tile;
-}
-
 void SetClientSize(HWND hWnd, int cx, int cy) {
     RECT rc = {0, 0, cx, cy};
     ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE)), FALSE,
@@ -37,33 +32,14 @@ void SetClientSize(HWND hWnd, int cx, int cy) {
 }
 
 // A memory DC with a 32-bit surface of cx x cy, filled with the sentinel colour.
-class SentinelSurface {
+class SentinelSurface : public DibSurface {
 public:
-    SentinelSurface(int cx, int cy) : m_cx(cx), m_cy(cy) {
-        HDC hdcScreen = ::GetDC(nullptr);
-        m_hdc = ::CreateCompatibleDC(hdcScreen);
-        m_hbm = ::CreateCompatibleBitmap(hdcScreen, cx, cy);
-        ::ReleaseDC(nullptr, hdcScreen);
-        m_hOld = ::SelectObject(m_hdc, m_hbm);
+    SentinelSurface(int cx, int cy) : DibSurface(cx, cy) {
         HBRUSH hbr = ::CreateSolidBrush(kSentinel);
         RECT rc = {0, 0, cx, cy};
-        ::FillRect(m_hdc, &rc, hbr);
+        ::FillRect(Dc(), &rc, hbr);
         ::DeleteObject(hbr);
     }
-    ~SentinelSurface() {
-        ::SelectObject(m_hdc, m_hOld);
-        ::DeleteObject(m_hbm);
-        ::DeleteDC(m_hdc);
-    }
-    HDC Dc() const { return m_hdc; }
-    Image Read() const { return CaptureDC(m_hdc, m_cx, m_cy); }
-
-private:
-    int m_cx;
-    int m_cy;
-    HDC m_hdc;
-    HBITMAP m_hbm;
-    HGDIOBJ m_hOld;
 };
 
 struct TilingCase {
@@ -93,7 +69,7 @@ TEST_P(Tiling, WholeTilesFromTheClientOrigin) {
             ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
         EXPECT_EQ(erased, TRUE);
         Image img = surface.Read();
-        const Image& tile = Tile();
+        const Image& tile = TileImage();
         int mismatches = 0;
         for (int y = 0; y < img.cy; ++y) {
             for (int x = 0; x < img.cx; ++x) {
@@ -132,7 +108,7 @@ TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
         for (int y = 0; y < img.cy; ++y) {
             for (int x = 0; x < img.cx; ++x) {
                 bool covered = x >= 10 && x < 85 && y >= 20 && y < 95;
-                COLORREF expected = covered ? Tile().At(x - 10, y - 20) : kSentinel;
+                COLORREF expected = covered ? TileImage().At(x - 10, y - 20) : kSentinel;
                 if (img.At(x, y) != expected && ++mismatches <= 3) {
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
                                   << ColorName(img.At(x, y)) << ", expected "
@@ -160,7 +136,7 @@ TEST(TiledDialog, ScreenShowsTheTilePatternAnchoredAtTheClientOrigin) {
         int mismatches = 0;
         for (int y = 0; y < img.cy; ++y) {
             for (int x = 0; x < img.cx; ++x) {
-                mismatches += img.At(x, y) != Tile().At(x % 75, y % 75);
+                mismatches += img.At(x, y) != TileImage().At(x % 75, y % 75);
             }
         }
         EXPECT_EQ(mismatches, 0);
@@ -184,8 +160,8 @@ TEST(TiledDialog, PartialUpdateStaysAnchored) {
         RECT rcPart = {78, 155, 90, 170};
         ::InvalidateRect(hDlg, &rcPart, TRUE);
         Image img = CaptureClient(hDlg);
-        EXPECT_EQ(img.At(80, 160), Tile().At(5, 10));
-        EXPECT_EQ(img.At(89, 169), Tile().At(14, 19));
+        EXPECT_EQ(img.At(80, 160), TileImage().At(5, 10));
+        EXPECT_EQ(img.At(89, 169), TileImage().At(14, 19));
         EXPECT_EQ(img.At(77, 160), kSentinel) << "outside the update region";
         EXPECT_EQ(img.At(80, 170), kSentinel) << "outside the update region";
     });
@@ -272,7 +248,7 @@ TEST(TiledDialog, StaticTextIsDrawnInTheTextColourOverTheStone) {
                 COLORREF clr = img.At(x, y);
                 if (clr == RGB(255, 255, 0)) {
                     ++text;
-                } else if (clr == Tile().At((rc.left + x) % 75, (rc.top + y) % 75)) {
+                } else if (clr == TileImage().At((rc.left + x) % 75, (rc.top + y) % 75)) {
                     ++stone;
                 }
             }

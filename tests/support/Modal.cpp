@@ -157,6 +157,18 @@ void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVis
     });
 }
 
+void AddCustomColor(HWND hColor, COLORREF clr) {
+    auto press = [hColor](int nID) {
+        ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hColor, nID)));
+    };
+    press(719);  // "Define Custom Colors >>"
+    ::SetDlgItemInt(hColor, 706, GetRValue(clr), FALSE);
+    ::SetDlgItemInt(hColor, 707, GetGValue(clr), FALSE);
+    ::SetDlgItemInt(hColor, 708, GetBValue(clr), FALSE);
+    press(712);  // "Add to Custom Colors"
+}
+
 bool WaitFor(const std::function<bool()>& pred, DWORD timeoutMs) {
     DWORD start = ::GetTickCount();
     while (!pred()) {

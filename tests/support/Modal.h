@@ -33,5 +33,8 @@ struct ColorDialogVisit {
 void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVisit,
                        const std::function<void(HWND)>& before = nullptr);
 
+// In an open colour chooser: expands it, enters clr and adds it to the custom colours.
+void AddCustomColor(HWND hColor, COLORREF clr);
+
 // Waits, pumping messages, until pred holds or timeoutMs passes; returns pred().
 bool WaitFor(const std::function<bool()>& pred, DWORD timeoutMs = 5000);

@@ -19,28 +19,43 @@ Image FromDib(const void* pBits, int cx, int cy) {
 
 }  // namespace
 
-Image CaptureDC(HDC hdcSrc, int cx, int cy) {
-    if (cx <= 0 || cy <= 0) {
+DibSurface::DibSurface(int cx, int cy) : m_cx(cx), m_cy(cy) {
+    HDC hdcScreen = ::GetDC(nullptr);
+    m_hdc = ::CreateCompatibleDC(hdcScreen);
+    if (cx > 0 && cy > 0) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = cx;
+        bi.bmiHeader.biHeight = -cy;  // top row first
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        m_hbm = ::CreateDIBSection(hdcScreen, &bi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+        m_hOld = ::SelectObject(m_hdc, m_hbm);
+    }
+    ::ReleaseDC(nullptr, hdcScreen);
+}
+
+DibSurface::~DibSurface() {
+    if (m_hbm != nullptr) {
+        ::SelectObject(m_hdc, m_hOld);
+        ::DeleteObject(m_hbm);
+    }
+    ::DeleteDC(m_hdc);
+}
+
+Image DibSurface::Read() const {
+    if (m_pBits == nullptr) {
         return Image{};
     }
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;  // top row first
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HDC hdcMem = ::CreateCompatibleDC(hdcSrc);
-    HBITMAP hbm = ::CreateDIBSection(hdcSrc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-    ::BitBlt(hdcMem, 0, 0, cx, cy, hdcSrc, 0, 0, SRCCOPY);
     ::GdiFlush();
-    Image img = FromDib(pBits, cx, cy);
-    ::SelectObject(hdcMem, hOld);
-    ::DeleteObject(hbm);
-    ::DeleteDC(hdcMem);
-    return img;
+    return FromDib(m_pBits, m_cx, m_cy);
+}
+
+Image CaptureDC(HDC hdcSrc, int cx, int cy) {
+    DibSurface surface(cx, cy);
+    ::BitBlt(surface.Dc(), 0, 0, cx, cy, hdcSrc, 0, 0, SRCCOPY);
+    return surface.Read();
 }
 
 void PumpMessages() {
@@ -59,30 +74,13 @@ void PaintNow(HWND hWnd) {
 
 Image CaptureClientRect(HWND hWnd, const RECT& rc) {
     PaintNow(hWnd);
-    HDC hdcWindow = ::GetDC(hWnd);
-    HDC hdcMem = ::CreateCompatibleDC(hdcWindow);
     int cx = rc.right - rc.left;
     int cy = rc.bottom - rc.top;
-    Image img;
-    if (cx > 0 && cy > 0) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = cx;
-        bi.bmiHeader.biHeight = -cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* pBits = nullptr;
-        HBITMAP hbm = ::CreateDIBSection(hdcWindow, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-        ::BitBlt(hdcMem, 0, 0, cx, cy, hdcWindow, rc.left, rc.top, SRCCOPY);
-        ::GdiFlush();
-        img = FromDib(pBits, cx, cy);
-        ::SelectObject(hdcMem, hOld);
-        ::DeleteObject(hbm);
-    }
-    ::DeleteDC(hdcMem);
+    DibSurface surface(cx, cy);
+    HDC hdcWindow = ::GetDC(hWnd);
+    ::BitBlt(surface.Dc(), 0, 0, cx, cy, hdcWindow, rc.left, rc.top, SRCCOPY);
     ::ReleaseDC(hWnd, hdcWindow);
-    return img;
+    return surface.Read();
 }
 
 Image CaptureClient(HWND hWnd) {
@@ -108,6 +106,18 @@ Image LoadBitmapImage(HINSTANCE hModule, UINT nID) {
     ::ReleaseDC(nullptr, hdcScreen);
     ::DeleteObject(hbm);
     return img;
+}
+
+const Image& TileImage() {
+    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), 129);
+    return s_tile;
+}
+
+RECT RectInParent(HWND hParent, HWND hChild) {
+    RECT rc;
+    ::GetWindowRect(hChild, &rc);
+    ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
 }
 
 std::string ColorName(COLORREF clr) {

@@ -23,6 +23,32 @@ Image CaptureClientRect(HWND hWnd, const RECT& rc);
 Image CaptureDC(HDC hdc, int cx, int cy);
 // A bitmap resource, decoded to colours.
 Image LoadBitmapImage(HINSTANCE hModule, UINT nID);
+// The stone tile, bitmap 129 of this executable, decoded once.
+const Image& TileImage();
+// Where a child window lies in its parent's client area.
+RECT RectInParent(HWND hParent, HWND hChild);
+
+// A 32-bit top-down surface of cx x cy in a memory DC, zeroed, for drawing into and
+// reading back exactly.
+class DibSurface {
+public:
+    DibSurface(int cx, int cy);
+    ~DibSurface();
+    DibSurface(const DibSurface&) = delete;
+    DibSurface& operator=(const DibSurface&) = delete;
+
+    HDC Dc() const { return m_hdc; }
+    const DWORD* Bits() const { return static_cast<const DWORD*>(m_pBits); }
+    Image Read() const;
+
+private:
+    int m_cx;
+    int m_cy;
+    HDC m_hdc;
+    HBITMAP m_hbm = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    void* m_pBits = nullptr;
+};
 // Paints everything pending for hWnd and its children now.
 void PaintNow(HWND hWnd);
 // Dispatches every message waiting on this thread.
