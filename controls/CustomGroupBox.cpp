@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "TileMath.h"
 #include "resource.h"
 
 namespace {
 
 // Where the caption block starts on the control.
 constexpr int kCaptionLeft = 10;
-
-// The remainder that is never negative, so that offsets left of or above the parent's
-// client area continue its pattern too.
-int WrapTile(int n, int nTile) {
-    int r = n % nTile;
-    return r < 0 ? r + nTile : r;
-}
 
 // How far pieces of a tile reach when the first starts nStart into the tile and the others
 // follow whole, each laid while it starts before nBound.

@@ -1,14 +1,6 @@
 #include "TiledDialog.h"
 
-namespace {
-
-// The remainder that is never negative.
-int WrapTile(int n, int nTile) {
-    int r = n % nTile;
-    return r < 0 ? r + nTile : r;
-}
-
-}  // namespace
+#include "TileMath.h"
 
 CTiledDialog::CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent)
     : CDialog(nIDTemplate, pParent),
