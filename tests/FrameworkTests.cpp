@@ -1,0 +1,129 @@
+// The framework's own contracts that the program leans on.
+#include <gtest/gtest.h>
+
+#include "Dialog.h"
+#include "Fixtures.h"
+#include "WinApp.h"
+#include "support/Modal.h"
+
+namespace {
+
+// A dialog that binds one control of the bare template, which has none: the exchange fails.
+class CMissingControlDialog : public CDialog {
+public:
+    CMissingControlDialog() : CDialog(IDD_TEST_BARE) {}
+    CButton m_ctl;
+    bool m_bInitReturned = false;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 4242, m_ctl); }
+    BOOL OnInitDialog() override {
+        BOOL b = CDialog::OnInitDialog();
+        m_bInitReturned = true;
+        return b;
+    }
+};
+
+TEST(Framework, FailedFirstExchangeEndsTheDialogWithMinusOne) {
+    CMissingControlDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_TRUE(dlg.m_bInitReturned) << "the derived initialisation still runs";
+    EXPECT_EQ(dlg.m_ctl.m_hWnd, nullptr);
+}
+
+TEST(Framework, MissingTemplateGivesMinusOne) {
+    CDialog dlg(4711);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// A control is taken over once: later exchanges find it attached and leave it alone.
+class CBindingDialog : public CDialog {
+public:
+    CBindingDialog() : CDialog(IDD_TEST_CONTROLS) {}
+    CButton m_ctlButton;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Control(pDX, IDC_TEST_BUTTON, m_ctlButton);
+    }
+};
+
+TEST(Framework, ControlIsSubclassedOnceAndReleasedWithItsWindow) {
+    CBindingDialog dlg;
+    HWND hButton = nullptr;
+    WNDPROC pfnAfter = nullptr;
+    RunModal(dlg, [&](HWND hDlg) {
+        hButton = ::GetDlgItem(hDlg, IDC_TEST_BUTTON);
+        EXPECT_EQ(dlg.m_ctlButton.m_hWnd, hButton);
+        EXPECT_EQ(CWnd::FromHandlePermanent(hButton), &dlg.m_ctlButton);
+        pfnAfter = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hButton, GWLP_WNDPROC));
+        EXPECT_TRUE(dlg.UpdateData(TRUE));
+        EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hButton, GWLP_WNDPROC)), pfnAfter)
+            << "not subclassed a second time";
+        EXPECT_EQ(CWnd::FromHandlePermanent(hDlg), &dlg) << "the dialog itself is attached";
+    });
+    EXPECT_EQ(dlg.m_ctlButton.m_hWnd, nullptr) << "detached when its window went";
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hButton), nullptr);
+}
+
+// Windows nobody attached get a wrapper that lives for the dispatch, not a permanent one.
+TEST(Framework, UnattachedWindowsGetTemporaryWrappers) {
+    CBindingDialog dlg;
+    RunModal(dlg, [&](HWND hDlg) {
+        HWND hEdit = ::GetDlgItem(hDlg, IDC_TEST_EDIT);
+        CWnd* pTemp = CWnd::FromHandle(hEdit);
+        ASSERT_NE(pTemp, nullptr);
+        EXPECT_EQ(pTemp->m_hWnd, hEdit);
+        EXPECT_EQ(CWnd::FromHandle(hEdit), pTemp) << "one wrapper per window";
+        EXPECT_EQ(CWnd::FromHandlePermanent(hEdit), nullptr);
+        EXPECT_EQ(dlg.m_ctlButton.GetParent(), &dlg) << "an attached parent is the object itself";
+        EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+    });
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd) == FALSE);
+}
+
+// The main window pointer does not outlive the main window.
+TEST(Framework, MainWindowPointerIsResetWhenItsWindowGoes) {
+    CBindingDialog dlg;
+    AfxGetApp()->m_pMainWnd = &dlg;
+    HWND hOwner = nullptr;
+    HWND hMain = nullptr;
+    RunModal(dlg, [&](HWND hDlg) {
+        hMain = hDlg;
+        // A dialog run without a parent is owned by the main window, disabled meanwhile.
+        CDialog inner(IDD_TEST_BARE);
+        RunModal(inner, [&](HWND hInner) {
+            hOwner = ::GetWindow(hInner, GW_OWNER);
+            EXPECT_FALSE(::IsWindowEnabled(hDlg));
+        });
+        EXPECT_TRUE(::IsWindowEnabled(hDlg));
+    });
+    EXPECT_EQ(hOwner, hMain);
+    EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+}
+
+// A stock object is held like any other but never deleted: it stays valid for everyone.
+TEST(Framework, StockObjectsAreNeverDeleted) {
+    HGDIOBJ hStock = ::GetStockObject(NULL_BRUSH);
+    {
+        CBrush brush;
+        ASSERT_TRUE(brush.CreateStockObject(NULL_BRUSH));
+        EXPECT_EQ(brush.GetSafeHandle(), hStock);
+        EXPECT_TRUE(brush.DeleteObject());
+        EXPECT_EQ(brush.GetSafeHandle(), nullptr);
+        brush.CreateStockObject(NULL_BRUSH);
+    }
+    EXPECT_EQ(::GetObjectType(hStock), static_cast<DWORD>(OBJ_BRUSH));
+    HBRUSH hOwned = nullptr;
+    {
+        CBrush brush;
+        brush.Attach(::CreateSolidBrush(RGB(1, 2, 3)));
+        hOwned = brush.GetSafeHandle();
+        CGdiObjectT<HBRUSH, false> borrowed(hOwned);
+    }
+    EXPECT_EQ(::GetObjectType(hOwned), 0u) << "the owner deleted what it held";
+}
+
+}  // namespace
