@@ -12,6 +12,7 @@
 #include "SwatchFixtures.h"
 #include "WinApp.h"
 #include "controls/ColorSwatch.h"
+#include "support/Crashes.h"
 #include "support/Modal.h"
 #include "support/Pixels.h"
 
@@ -313,21 +314,13 @@ TEST(ColorSwatch, WithoutCustomColoursTheDialogCannotBeExpanded) {
     EXPECT_EQ(nullptr, dlg.m_swatch.m_pCustColors);
 }
 
-// Any WM_NOTIFY sent to a window of this thread, and any access violation, which a window
-// procedure would otherwise swallow unseen.
+// Any WM_NOTIFY sent to a window of this thread.
 int g_nNotifies = 0;
-int g_nAccessViolations = 0;
 LRESULT CALLBACK CountNotifies(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_NOTIFY) {
         ++g_nNotifies;
     }
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-}
-LONG CALLBACK CountAccessViolations(EXCEPTION_POINTERS* pInfo) {
-    if (pInfo->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) {
-        ++g_nAccessViolations;
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
 }
 
 // A swatch on a window of its own, with nobody to tell: it keeps and shows the colour.
@@ -342,19 +335,17 @@ TEST(ColorSwatch, WithoutParentKeepsTheColourAndTellsNobody) {
 
     HHOOK hHook =
         ::SetWindowsHookExA(WH_CALLWNDPROC, &CountNotifies, nullptr, ::GetCurrentThreadId());
-    void* pHandler = ::AddVectoredExceptionHandler(1, &CountAccessViolations);
     g_nNotifies = 0;
-    g_nAccessViolations = 0;
+    CrashCounter crashes;
     ColorDialogVisit visit;
     AnswerColorDialog(RGB(90, 180, 45), &visit);
     DoubleClick(swatch);
     ::UnhookWindowsHookEx(hHook);
-    ::RemoveVectoredExceptionHandler(pHandler);
 
     ASSERT_TRUE(visit.seen);
     EXPECT_EQ(nullptr, visit.hOwner);
     EXPECT_EQ(0, g_nNotifies);
-    EXPECT_EQ(0, g_nAccessViolations);
+    EXPECT_EQ(0, crashes.Count());
     EXPECT_EQ(ColorName(RGB(90, 180, 45)), ColorName(swatch.m_clrColor));
     EXPECT_TRUE(IsInvalid(swatch));
     ExpectSwatchShows(swatch, RGB(90, 180, 45));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Dialog.h"
+#include "WinApp.h"
 #include "support/Pixels.h"
 
 namespace {
@@ -129,6 +130,19 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
         ::KillTimer(nullptr, driver.idTimer);
     }
     s_pDriver = pPrevious;
+    return nResult;
+}
+
+INT_PTR RunAsMainWindow(CDialog& dlg, const std::function<void(HWND)>& body) {
+    CWinApp* pApp = AfxGetApp();
+    CWnd* pPrevious = pApp->m_pMainWnd;
+    pApp->m_pMainWnd = &dlg;
+    INT_PTR nResult = RunModal(dlg, [&](HWND hDlg) {
+        ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        PaintNow(hDlg);
+        body(hDlg);
+    });
+    pApp->m_pMainWnd = pPrevious;
     return nResult;
 }
 

@@ -12,6 +12,11 @@ class CDialog;
 // leaves the dialog open, it is ended with IDABORT. Returns what DoModal returned.
 INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND hDlg)>& body);
 
+// RunModal for a dialog that runs as the program runs its main dialog: as the application's
+// main window, which the About box and the help message take for their owner, and above
+// every other window so that what it shows can be read back.
+INT_PTR RunAsMainWindow(CDialog& dlg, const std::function<void(HWND hDlg)>& body);
+
 // Arms a one-shot watcher: when a visible top-level window of this thread with class
 // "#32770" and the given caption appears (other than hExcept), runs body on it.
 void WhenDialogAppears(const char* pszCaption, std::function<void(HWND)> body,
