@@ -25,18 +25,6 @@ public:
     using CMainDialog::m_ctlSwatch;
 };
 
-// Runs the real main dialog as the program does: the application's main window.
-INT_PTR RunMain(CTestMainDialog& dlg, const std::function<void(HWND)>& body) {
-    AfxGetApp()->m_pMainWnd = &dlg;
-    INT_PTR nResult = RunModal(dlg, [&](HWND hDlg) {
-        ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE);
-        PaintNow(hDlg);
-        body(hDlg);
-    });
-    AfxGetApp()->m_pMainWnd = nullptr;
-    return nResult;
-}
-
 // How a stretch of the dialog looks: pixels of the stone, of one colour, and others.
 struct TextLook {
     int nStone = 0;
@@ -104,7 +92,7 @@ bool IsInvalid(HWND hWnd) {
 
 TEST(MainDialogControls, OpenWithTheBoxCheckedAndBothGroupsEnabled) {
     CTestMainDialog dlg;
-    RunMain(dlg, [&](HWND hDlg) {
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
         EXPECT_EQ(::SendMessageA(::GetDlgItem(hDlg, IDC_ENABLE_GROUPS), BM_GETCHECK, 0, 0),
                   BST_CHECKED);
         EXPECT_TRUE(dlg.m_bEnableGroups);
@@ -137,7 +125,7 @@ LRESULT CALLBACK LogEnables(int nCode, WPARAM wParam, LPARAM lParam) {
 
 TEST(MainDialogControls, CheckBoxDisablesAndEnablesBothGroupBoxes) {
     CTestMainDialog dlg;
-    RunMain(dlg, [&](HWND hDlg) {
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
         HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
         RECT rcClient;
         ::GetClientRect(hDlg, &rcClient);
@@ -198,7 +186,7 @@ void ExpectTextsIn(CTestMainDialog& dlg, HWND hDlg, COLORREF clr) {
 
 TEST(MainDialogCommands, SetTextColorStartsFromTheTextColourThenTheLastPick) {
     CTestMainDialog dlg;
-    RunMain(dlg, [&](HWND hDlg) {
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
         const COLORREF clrFirst = RGB(255, 200, 64);
         const COLORREF clrSecond = RGB(80, 220, 255);
         ColorDialogVisit first;
@@ -232,7 +220,7 @@ TEST(MainDialogCommands, SetTextColorStartsFromTheTextColourThenTheLastPick) {
 
 TEST(MainDialogCommands, SwatchStartsBlackAndItsPickRecoloursTheDialog) {
     CTestMainDialog dlg;
-    RunMain(dlg, [&](HWND hDlg) {
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
         const COLORREF clr = RGB(120, 255, 120);
         ColorDialogVisit visit;
         AnswerColorDialog(clr, &visit);
@@ -246,7 +234,7 @@ TEST(MainDialogCommands, SwatchStartsBlackAndItsPickRecoloursTheDialog) {
 
 TEST(MainDialogCommands, CancellingEitherDialogChangesNothing) {
     CTestMainDialog dlg;
-    RunMain(dlg, [&](HWND hDlg) {
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
         const COLORREF clrText = dlg.m_clrText;
         // Clicking the button gives it the focus: let it have it before the first look.
         ::SetFocus(::GetDlgItem(hDlg, IDC_SET_TEXT_COLOR));
@@ -276,7 +264,7 @@ TEST(MainDialogCommands, CancellingEitherDialogChangesNothing) {
 TEST(MainDialogCommands, BothColourDialogsShareTheCustomColours) {
     CTestMainDialog dlg;
     const COLORREF clrAdded = RGB(123, 45, 67);
-    RunMain(dlg, [&](HWND hDlg) {
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
         ColorDialogVisit first;
         bool bWhiteAtFirst = false;
         AnswerColorDialog(std::nullopt, &first, [&](HWND hColor) {
@@ -307,7 +295,7 @@ TEST(MainDialogCommands, BothColourDialogsShareTheCustomColours) {
 // The dialog takes the colour from the notification, and only from a change notification.
 TEST(MainDialogCommands, SwatchNotificationsOtherThanAChangeAreIgnored) {
     CTestMainDialog dlg;
-    RunMain(dlg, [&](HWND hDlg) {
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
         const COLORREF clrText = dlg.m_clrText;
         struct {
             NMHDR hdr;
@@ -330,7 +318,7 @@ TEST(MainDialogCommands, SwatchNotificationsOtherThanAChangeAreIgnored) {
 // Enter with the focus on the check box ends the dialog with IDOK, reading the box first.
 TEST(MainDialogCommands, EnterOnTheCheckBoxReadsItAndEndsWithOk) {
     CTestMainDialog dlg;
-    INT_PTR nResult = RunMain(dlg, [&](HWND hDlg) {
+    INT_PTR nResult = RunAsMainWindow(dlg, [&](HWND hDlg) {
         HWND hCheck = ::GetDlgItem(hDlg, IDC_ENABLE_GROUPS);
         ::SendMessageA(hCheck, BM_SETCHECK, BST_UNCHECKED, 0);
         ::SetFocus(hCheck);
