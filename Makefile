@@ -30,8 +30,7 @@ screenshots: build
 
 # Rewrites res/tile.bmp and res/Velmora.ico from their generators.
 generate: build
-	@tools/test.sh -R CommittedFiles >/dev/null || true
-	@cmake --build $(BUILD) --target generate-resources
+	@tools/generate.sh
 
 clean:
 	@rm -rf $(BUILD)
