@@ -77,15 +77,6 @@ HWND StaticStartingWith(HWND hDlg, const char* pszStart) {
     return nullptr;
 }
 
-void Click(HWND hDlg, int nID) {
-    ::SendMessageA(::GetDlgItem(hDlg, nID), BM_CLICK, 0, 0);
-}
-
-void DoubleClickSwatch(HWND hDlg) {
-    ::SendMessageA(::GetDlgItem(hDlg, IDC_COLOR_SWATCH), WM_LBUTTONDBLCLK, MK_LBUTTON,
-                   MAKELPARAM(5, 5));
-}
-
 bool IsInvalid(HWND hWnd) {
     return ::GetUpdateRect(hWnd, nullptr, FALSE) != FALSE;
 }

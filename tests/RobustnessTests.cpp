@@ -51,15 +51,6 @@ BEGIN_MESSAGE_MAP(CRobustMainDialog, CMainDialog)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-void Click(HWND hDlg, int nID) {
-    ::SendMessageA(::GetDlgItem(hDlg, nID), BM_CLICK, 0, 0);
-}
-
-void DoubleClickSwatch(HWND hDlg) {
-    ::SendMessageA(::GetDlgItem(hDlg, IDC_COLOR_SWATCH), WM_LBUTTONDBLCLK, MK_LBUTTON,
-                   MAKELPARAM(5, 5));
-}
-
 bool IsChecked(HWND hDlg) {
     return ::SendDlgItemMessageA(hDlg, IDC_ENABLE_GROUPS, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }

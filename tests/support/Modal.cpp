@@ -171,6 +171,14 @@ void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVis
     });
 }
 
+void Click(HWND hDlg, int nID) {
+    ::SendMessageA(::GetDlgItem(hDlg, nID), BM_CLICK, 0, 0);
+}
+
+void DoubleClickSwatch(HWND hDlg) {
+    ::SendMessageA(::GetDlgItem(hDlg, 1005), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+}
+
 void AddCustomColor(HWND hColor, COLORREF clr) {
     auto press = [hColor](int nID) {
         ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),

@@ -38,6 +38,10 @@ struct ColorDialogVisit {
 void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVisit,
                        const std::function<void(HWND)>& before = nullptr);
 
+// A click on button nID of the dialog, and a double-click on its colour swatch (1005).
+void Click(HWND hDlg, int nID);
+void DoubleClickSwatch(HWND hDlg);
+
 // In an open colour chooser: expands it, enters clr and adds it to the custom colours.
 void AddCustomColor(HWND hColor, COLORREF clr);
 
