@@ -1,9 +1,12 @@
-# The two commands of the README, and a few more. Each sets up what it needs.
+# The two commands of the README, and a few more. Each sets up what it needs, and checks the
+# Wine session it will use before it builds anything but the checker.
 BUILD := build
+export VELMORA_BUILD := $(abspath $(BUILD))
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+JOBS := $(shell nproc)
 
-.PHONY: all build run test bench screenshots generate clean
+.PHONY: all build configure checker run test bench screenshots generate fresh-check clean
 
 all: build
 
@@ -11,26 +14,43 @@ $(BUILD)/CMakeCache.txt:
 	@tools/bootstrap.sh
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
-build: $(BUILD)/CMakeCache.txt
+configure: $(BUILD)/CMakeCache.txt
 	@tools/bootstrap.sh
-	@cmake --build $(BUILD) -j$$(nproc)
 
-run: build
+checker: configure
+	@cmake --build $(BUILD) --target EnvCheck -j$(JOBS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+run: checker
+	@tools/run.sh --check
+	@$(MAKE) build
 	@tools/run.sh
 
-test: build
+test: checker
+	@tools/test.sh --check
+	@$(MAKE) build
 	@tools/test.sh
 
-bench: build
-	@cmake --build $(BUILD) --target VelmoraBench -j$$(nproc)
+bench: checker
+	@tools/bench.sh --check
+	@$(MAKE) build
+	@cmake --build $(BUILD) --target VelmoraBench -j$(JOBS)
 	@tools/bench.sh
 
-screenshots: build
+screenshots: checker
+	@tools/screenshots.sh --check
+	@$(MAKE) build
 	@tools/screenshots.sh
 
 # Rewrites res/tile.bmp and res/Velmora.ico from their generators.
-generate: build
+generate: checker build
 	@tools/generate.sh
+
+# For maintainers: make test and make run on a pristine minimal Debian 12 (needs root).
+fresh-check:
+	@tools/fresh-check.sh
 
 clean:
 	@rm -rf $(BUILD)

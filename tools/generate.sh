@@ -3,5 +3,6 @@
 # then what changed in res/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/in-session.sh" generate -- cmake --build "$root/build" --target generate-resources
+build=${VELMORA_BUILD:-$root/build}
+"$root/tools/in-session.sh" generate -- cmake --build "$build" --target generate-resources
 git -C "$root" status --short -- res/

@@ -1,21 +1,136 @@
 #!/usr/bin/env bash
-# Runs a command in a private Wine session named NAME under build/ (its own prefix and, with
-# no DISPLAY, its own Xvfb), stopped at exit:  in-session.sh NAME [desktop] -- COMMAND...
+# The one way into a Wine session, for every script of the project:
+#   in-session.sh NAME [--desktop] [--user-display] -- COMMAND...
+# runs COMMAND with WINEPREFIX, DISPLAY and the rest set, in the session NAME: a prefix of its
+# own under the build folder, with Wine's fonts linked in, and a private 24-bit Xvfb unless
+# --user-display is given and DISPLAY is set. --desktop puts the windows in a Wine virtual
+# desktop (with no window manager, every hide or destroy of a top-level window waits 2 s).
+# Before COMMAND runs the session is checked: when what the pictures depend on is wrong, one
+# line says why and what to do, and the status is 1. Otherwise the status is COMMAND's.
+# A session of the same name that is already up is joined, and left up.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VELMORA_BUILD:-$root/build}
+# shellcheck source=tools/wine-paths.sh
+. "$root/tools/wine-paths.sh"
+fonts=${VELMORA_WINE_FONTS:-/usr/share/wine/fonts}
+# The prefix's set-up, written into it; a prefix made by any other set-up is made anew.
+setup=3
+
+die() {
+    echo "velmora: $*" >&2
+    exit 1
+}
+
+[ $# -ge 1 ] || die "usage: in-session.sh NAME [--desktop] [--user-display] -- COMMAND..."
 name=$1
 shift
-desktop=""
-if [ "${1:-}" = desktop ]; then desktop=desktop; shift; fi
-[ "${1:-}" = -- ] && shift
-envfile=$root/build/wine-$name.env
+desktop=0
+user_display=0
+while [ $# -gt 0 ]; do
+    case $1 in
+        --desktop) desktop=1 ;;
+        --user-display) user_display=1 ;;
+        --) shift; break ;;
+        *) die "in-session.sh: unknown option $1" ;;
+    esac
+    shift
+done
+[ $# -gt 0 ] || die "in-session.sh: no command"
 
-cleanup() { "$root/tools/wine-session.sh" stop "$envfile"; }
+envfile=$build/wine-$name.env
+prefix=$build/wine-$name
+log=$build/wine-$name.log
+
+# Joining: the session lives as long as the script that started it.
+if [ -f "$envfile" ]; then
+    owner=$(sed -n 's/^OWNER_PID=//p' "$envfile")
+    if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then
+        # shellcheck disable=SC1090
+        . "$envfile"
+        exec "$@"
+    fi
+    rm -f "$envfile"
+fi
+
+[ -x "$wine" ] || die "Wine is missing ($wine): install wine and wine64 (make does it)"
+[ -f "$fonts/sserife.fon" ] || die "Wine's fonts are missing: install fonts-wine"
+checker=$build/EnvCheck.exe
+[ -f "$checker" ] || die "$checker is missing: build it first (cmake --build $build --target EnvCheck)"
+mkdir -p "$build"
+
+xvfb_pid=""
+displayfile=""
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+    if [ -n "${WINEPREFIX:-}" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "$displayfile" ]; then rm -f "$displayfile"; fi
+    rm -f "$envfile"
+}
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-rm -f "$envfile"
-env -u DISPLAY "$root/tools/wine-session.sh" start "$root/build/wine-$name" "$envfile" $desktop
-# shellcheck disable=SC1090
-. "$envfile"
-"$@"
+if [ "$user_display" = 0 ] || [ -z "${DISPLAY:-}" ]; then
+    # Xvfb picks the first display number nobody listens on (abstract sockets shared with
+    # other network namespaces included) and writes it to fd 3 once it accepts clients.
+    unset DISPLAY
+    displayfile=$(mktemp "${TMPDIR:-/tmp}/velmora-display.XXXXXX")
+    command -v Xvfb >/dev/null || die "Xvfb is missing: install xvfb (make does it)"
+    Xvfb -displayfd 3 -screen 0 "1280x1024x${VELMORA_XVFB_DEPTH:-24}" -nolisten tcp \
+        3>"$displayfile" >"$build/xvfb-$name.log" 2>&1 &
+    xvfb_pid=$!
+    n=""
+    for _ in $(seq 200); do
+        n=$(tr -dc 0-9 <"$displayfile")
+        [ -n "$n" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$n" ] || die "Xvfb did not start: $(tail -n 1 "$build/xvfb-$name.log" 2>/dev/null)"
+    # The number came from this Xvfb once it listened there, so the display is ours as long
+    # as the server is still up.
+    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb stopped right after it started on :$n"
+    export DISPLAY=:$n
+fi
+
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+stamp="setup $setup desktop $desktop"
+if [ "$(cat "$prefix/.velmora-setup" 2>/dev/null)" != "$stamp" ]; then
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    "$wine" wineboot -i >"$log" 2>&1 || die "Wine could not make the prefix $prefix; see $log"
+    "$wineserver" -w
+    reg() { "$wine" reg add "$@" /f >>"$log" 2>&1 || die "Wine could not set $1 in $prefix; see $log"; }
+    # A crash must end the test, not open a dialog that waits for a click.
+    reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+    if [ "$desktop" = 1 ]; then
+        reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
+        reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768
+    fi
+    "$wineserver" -w
+    echo "$stamp" >"$prefix/.velmora-setup"
+fi
+# Wine's own fonts, so that "MS Sans Serif" is the raster sserife.fon; relinked when missing.
+fontdir=$prefix/drive_c/windows/Fonts
+mkdir -p "$fontdir"
+for f in "$fonts"/*; do
+    [ -e "$fontdir/${f##*/}" ] || ln -sf "$f" "$fontdir/${f##*/}" || die "could not link $f into $fontdir"
+done
+
+"$wineserver" -p
+"$wine" wineboot >>"$log" 2>&1 || die "Wine could not start in $prefix; see $log"
+problem=$("$wine" "$checker" 2>>"$log" | tr -d '\r') || die "${problem:-the session check failed; see $log}"
+
+{
+    printf 'export WINEPREFIX=%q\n' "$WINEPREFIX"
+    printf 'export DISPLAY=%q\n' "$DISPLAY"
+    printf 'export WINEDEBUG=%q\n' "$WINEDEBUG"
+    printf 'export WINEDLLOVERRIDES=%q\n' "$WINEDLLOVERRIDES"
+    printf 'export VELMORA_WINE=%q\n' "$VELMORA_WINE"
+    printf 'OWNER_PID=%q\n' "$$"
+} >"$envfile"
+
+status=0
+"$@" || status=$?
+exit "$status"

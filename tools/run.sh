@@ -1,46 +1,39 @@
 #!/usr/bin/env bash
-# What `make run` runs after the build. With a display: the demo in an ordinary window
-# there, until it is closed. Without one: the demo on a private virtual display, a
-# screenshot of its first complete paint in build/screenshot.png, and its path printed.
+# What `make run` runs after the build. With a display: the demo in an ordinary window there,
+# until it is closed. Without one: the demo on a private virtual display, a screenshot of its
+# first complete paint in build/screenshot.png, and its path printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build
-wine=/usr/lib/wine/wine64
-session=$root/tools/wine-session.sh
+build=${VELMORA_BUILD:-$root/build}
+insession=$root/tools/in-session.sh
+wine_run=$root/tools/wine-run
 
-envfile=""
-app_pid=""
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$envfile" ]; then "$session" stop "$envfile"; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-if [ -n "${DISPLAY:-}" ]; then
-    # No virtual desktop: the window is an ordinary window of the user's display.
-    envfile=$build/wine-run.env
-    "$session" start "$build/wine-run" "$envfile"
-    # shellcheck disable=SC1090
-    . "$envfile"
-    "$wine" "$build/Velmora.exe"
+if [ "${1:-}" = --shot ]; then
+    # Inside the session: start the demo, wait for its first complete paint, take it, close it.
+    shot=$build/screenshot.png
+    rm -f "$shot"
+    "$wine_run" "$build/Velmora.exe" &
+    app_pid=$!
+    status=0
+    "$wine_run" "$build/Snapshot.exe" shot "Z:$shot" >/dev/null || status=$?
+    "$wine_run" "$build/Snapshot.exe" close --timeout 5000 >/dev/null || true
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    kill "$app_pid" 2>/dev/null || true
+    if [ "$status" -ne 0 ] || [ ! -s "$shot" ]; then
+        echo "run: no screenshot was taken" >&2
+        exit 1
+    fi
+    echo "$shot"
     exit 0
 fi
 
-envfile=$build/wine-shot.env
-rm -f "$build/screenshot.png"
-"$session" start "$build/wine-shot" "$envfile" desktop
-# shellcheck disable=SC1090
-. "$envfile"
-"$wine" "$build/Velmora.exe" &
-app_pid=$!
-status=0
-"$wine" "$build/Snapshot.exe" shot "Z:$build/screenshot.png" >/dev/null || status=$?
-"$wine" "$build/Snapshot.exe" close --timeout 5000 >/dev/null || true
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-if [ "$status" -ne 0 ] || [ ! -s "$build/screenshot.png" ]; then
-    echo "run: no screenshot was taken" >&2
-    exit 1
+# With --check: only the session's check, before anything is built.
+check=0
+[ "${1:-}" = --check ] && check=1
+if [ -n "${DISPLAY:-}" ]; then
+    # No virtual desktop: the window is an ordinary window of the user's display.
+    [ "$check" = 1 ] && exec "$insession" run --user-display -- true
+    exec "$insession" run --user-display -- "$wine_run" "$build/Velmora.exe"
 fi
-echo "$build/screenshot.png"
+[ "$check" = 1 ] && exec "$insession" shot --desktop -- true
+exec "$insession" shot --desktop -- "$0" --shot
