@@ -59,6 +59,8 @@ checker=$build/EnvCheck.exe
 [ -f "$checker" ] || die "$checker is missing: build it first (cmake --build $build --target EnvCheck)"
 mkdir -p "$build"
 
+# Nothing of a session this one was started from: its server is not ours to stop.
+unset WINEPREFIX
 xvfb_pid=""
 displayfile=""
 # shellcheck disable=SC2317  # called by the trap

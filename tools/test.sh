@@ -20,30 +20,41 @@ if [ $# -gt 0 ]; then
     exec "${ctest[@]}" "$@"
 fi
 
-# Both runs read the list of tests; make it once, before they start.
+# Every run reads the list of tests; make it once, before they start.
 "${ctest[@]}" -N >/dev/null
 
-longlog=$build/ctest-long.log
-"$insession" test-long --desktop -- "${ctest[@]}" -L long >"$longlog" 2>&1 &
-long_pid=$!
+# Each long run in a session of its own, beside the rest: they take the longest, and a desktop
+# of their own keeps their windows and the others' apart.
+mapfile -t long < <("${ctest[@]}" -N -L long | sed -n -E 's/^ *Test +#([0-9]+):.*/\1/p')
+pids=()
+logs=()
+for i in "${!long[@]}"; do
+    n=${long[i]}
+    logs+=("$build/ctest-long-$((i + 1)).log")
+    "$insession" "test-long-$((i + 1))" --desktop -- "${ctest[@]}" -I "$n,$n" >"${logs[i]}" 2>&1 &
+    pids+=($!)
+done
 status=0
 "${ctest[@]}" -LE long | tee "$build/ctest.log" || status=$?
-long_status=0
-wait "$long_pid" || long_status=$?
-echo
-echo "The long runs, from their own session:"
-cat "$longlog"
+for i in "${!pids[@]}"; do
+    wait "${pids[i]}" || status=$?
+    echo
+    echo "A long run, from its own session:"
+    cat "${logs[i]}"
+done
 
-# One line for both runs, from CTest's own summaries.
-count() { sed -n -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$1" | tail -n 1; }
-read -r failed total < <(count "$build/ctest.log") || true
-read -r long_failed long_total < <(count "$longlog") || true
-total=$(( ${total:-0} + ${long_total:-0} ))
-failed=$(( ${failed:-0} + ${long_failed:-0} ))
-if [ "$status" -eq 0 ] && [ "$long_status" -eq 0 ]; then
+# One line for all runs, from CTest's own summaries.
+total=0
+failed=0
+for log in "$build/ctest.log" "${logs[@]}"; do
+    read -r f t < <(sed -n -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -n 1) || true
+    total=$((total + ${t:-0}))
+    failed=$((failed + ${f:-0}))
+    unset f t
+done
+if [ "$status" -eq 0 ]; then
     echo "make test: passed ($total tests, $failed failed)"
-    exit 0
+else
+    echo "make test: FAILED ($total tests, $failed failed)"
 fi
-echo "make test: FAILED ($total tests, $failed failed)"
-[ "$status" -ne 0 ] && exit "$status"
-exit "$long_status"
+exit "$status"

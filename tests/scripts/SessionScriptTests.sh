@@ -55,7 +55,7 @@ exit_codes() {
 
     # tools/test.sh on a tiny CTest tree: one ordinary test and one long one.
     prefix_copy test
-    prefix_copy test-long
+    prefix_copy test-long-1
     printf 'add_test(one true)\nadd_test(two true)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
         >"$fixture/CTestTestfile.cmake"
     run "$root/tools/test.sh"
@@ -76,6 +76,7 @@ exit_codes() {
 
 environment_check() {
     local fonts=$fixture/fonts-broken
+    rm -rf "$fonts"
     local links=$fixture/wine-base/drive_c/windows/Fonts
     mkdir -p "$fonts"
 
