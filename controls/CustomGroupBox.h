@@ -13,11 +13,23 @@ protected:
     void OnPaint();
     void OnEnable(BOOL bEnable);
     void OnDestroy();
+    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+
+    // Every default processing of the button passes here.
+    LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
     // Data members
     CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
     int m_cxTile = 0;   // 0 when the bitmap could not be loaded
     int m_cyTile = 0;
+    bool m_bHoldingDrawing = false;  // while the button's own handling runs off the screen
+
+private:
+    // The frames and the caption, on the control's paint DC or on a DC given to print into.
+    void Paint(CDC& dc);
+    // Whether the button's own handling of nMsg draws on the control at once.
+    static bool DrawsAtOnce(UINT nMsg);
+    void RepaintOverParent();
 
     DECLARE_MESSAGE_MAP()
 };
