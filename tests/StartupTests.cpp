@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WinApp.h"
+#include "app/DemoApp.h"
 #include "app/MainDialog.h"
 #include "resource.h"
 #include "support/Fixtures.h"
@@ -190,6 +191,17 @@ TEST(RealProgram, WithoutItsMainDialogEndsAtOnce) {
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.Window(), nullptr);
     EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
+// With no template the dialog never gets a window, and the object it was goes when start-up
+// returns: nothing may keep pointing at it.
+TEST(Startup, WithoutItsMainDialogLeavesNoMainWindowPointer) {
+    ScopedResourceModule module(Missing::MainDialog);
+    ASSERT_NE(module.Module(), nullptr);
+    CWnd* pBefore = theApp.m_pMainWnd;
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    theApp.m_pMainWnd = pBefore;
 }
 
 // A null icon is passed on as it is, to the title bar, the minimised paint and the drag.
