@@ -139,6 +139,31 @@ TEST(MainDialog, HelpCommandReachesTheApplication) {
     EXPECT_EQ(text, "No help is available for this program.");
 }
 
+// F1 asks for help as the help command does: the application says it has none.
+TEST(MainDialog, F1ShowsTheApplicationsHelp) {
+    CTestMainDialog dlg;
+    std::string text;
+    HWND hOwner = nullptr, hMain = nullptr;
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
+        hMain = hDlg;
+        WhenDialogAppears("Help", [&](HWND hBox) {
+            char szText[128] = {};
+            ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof szText);
+            text = szText;
+            hOwner = ::GetWindow(hBox, GW_OWNER);
+            ::SendMessageA(hBox, WM_COMMAND, IDOK, 0);
+        });
+        ::SetForegroundWindow(hDlg);
+        PressKeys({VK_F1});
+        WaitFor([&] { return !text.empty(); }, 3000);
+        ForgetDialogWatchers();
+        EXPECT_TRUE(::IsWindowVisible(hDlg)) << "help leaves the dialog open";
+        ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(text, "No help is available for this program.");
+    EXPECT_EQ(hOwner, hMain) << "the box is owned by the main dialog";
+}
+
 // The real executable, worked from outside: each way of closing ends the process.
 struct OutsideCase {
     const char* label;

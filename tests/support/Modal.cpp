@@ -1,5 +1,6 @@
 #include "support/Modal.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,26 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
     }
     s_pDriver = pPrevious;
     return nResult;
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> in;
+    for (WORD vk : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = vk;
+        in.push_back(down);
+    }
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *it;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(up);
+    }
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    WaitFor([] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }, 2000);
+    PumpMessages();
 }
 
 INT_PTR RunAsMainWindow(CDialog& dlg, const std::function<void(HWND)>& body) {
