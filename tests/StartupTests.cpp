@@ -33,7 +33,7 @@ TEST(MainDialog, OpensWithTheFocusOnExit) {
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(hDlg, IDCANCEL));
         char szText[32] = {};
         ::GetWindowTextA(::GetFocus(), szText, sizeof szText);
-        EXPECT_STREQ(szText, "&Exit");
+        EXPECT_STREQ(szText, "E&xit");
     });
 }
 

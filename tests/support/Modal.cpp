@@ -150,7 +150,23 @@ void PressKeys(std::initializer_list<WORD> keys) {
         in.push_back(up);
     }
     ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    WaitFor([] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }, 2000);
+    // As a modal loop does: the active dialog sees each message first, for its access keys.
+    DWORD dwStart = ::GetTickCount();
+    MSG msg;
+    while (::GetTickCount() - dwStart < 2000) {
+        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (HIWORD(::GetQueueStatus(QS_KEY)) == 0 && ::GetTickCount() - dwStart > 100) {
+                break;
+            }
+            ::Sleep(5);
+            continue;
+        }
+        HWND hActive = ::GetActiveWindow();
+        if (hActive == nullptr || !::IsDialogMessageA(hActive, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
     PumpMessages();
 }
 

@@ -44,7 +44,8 @@ void Click(HWND hDlg, int nID);
 void DoubleClickSwatch(HWND hDlg);
 
 // Real key presses (SendInput) into the foreground window: the keys go down in order and up
-// in reverse, then what they caused is dispatched. Alt+X is {VK_MENU, 'X'}.
+// in reverse, then what they caused is dispatched, through the active dialog's access keys
+// and navigation as in its modal loop. Alt+X is {VK_MENU, 'X'}.
 void PressKeys(std::initializer_list<WORD> keys);
 
 // In an open colour chooser: expands it, enters clr and adds it to the custom colours.
