@@ -1,5 +1,17 @@
 // A group box that paints itself: three nested one-pixel frames, and a caption composed
 // off-screen over the parent's tiled background, so the stone runs on behind the letters.
+//
+// What it needs of its parent and its window:
+// - the parent tiles bitmap 129 from its client origin over its whole client area and does
+//   not clip its children (no WS_CLIPCHILDREN): the box paints only its frames and caption
+//   block, and the parent's background shows everywhere else inside it;
+// - the parent answers WM_CTLCOLORBTN by setting the text colour of the DC it gets (brush
+//   and background mode are not used);
+// - the control has a font (WM_SETFONT); without one it uses the default GUI font.
+// Between paints it keeps only the tile and its size; the enabled state, caption, font and
+// text colour are read at every paint. Messages on which the button itself would draw
+// (focus, pushed state, enable, text) are kept off the screen and repaint the box instead;
+// WM_PRINTCLIENT prints what a paint shows.
 #pragma once
 
 #include "Wnd.h"
