@@ -51,10 +51,25 @@ BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
 ON_WM_PAINT()
 ON_WM_ENABLE()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_PRINTCLIENT, &CCustomGroupBox::OnPrintClient)
 END_MESSAGE_MAP()
 
 void CCustomGroupBox::OnPaint() {
     CPaintDC dc(this);
+    Paint(dc);
+}
+
+// Printing (WM_PRINTCLIENT, and WM_PRINT, which sends it) gives what a paint shows, at the
+// given DC's origin: the button's own handling would print the system's group box.
+LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
+    if ((lParam & PRF_CLIENT) != 0 && wParam != 0) {
+        CDC dc(reinterpret_cast<HDC>(wParam));
+        Paint(dc);
+    }
+    return 0;
+}
+
+void CCustomGroupBox::Paint(CDC& dc) {
     CRect rcClient;
     GetClientRect(rcClient);
 
@@ -169,14 +184,54 @@ void CCustomGroupBox::OnPaint() {
         dcSurface.SelectObject(bmpSurfaceOld);
     }
     // What remains goes in reverse order of creation: the caption bitmap, the surface, the
-    // caption text, the font, and last the paint itself.
+    // caption text, the font, and last the paint of the caller.
 }
 
 void CCustomGroupBox::OnEnable(BOOL) {
+    // Held off the screen and followed by a repaint, as every message the button draws on:
+    // the next paint reads the new state, and the whole control changes its look.
     Default();
-    // The button's own handling has just drawn a system group box over the control: the
-    // parent's background must come back under it as well. The next paint reads the new
-    // state, and the whole control changes its look.
+}
+
+LRESULT CCustomGroupBox::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    const bool bVisible = (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (!DrawsAtOnce(nMsg) || m_bHoldingDrawing || !bVisible) {
+        return CButton::DefWindowProc(nMsg, wParam, lParam);
+    }
+    // The button draws only while it is visible: without WM_SETREDRAW's visible bit its own
+    // handling leaves the screen alone, and what it would have drawn is repainted ours.
+    m_bHoldingDrawing = true;
+    CButton::DefWindowProc(WM_SETREDRAW, FALSE, 0);
+    LRESULT result = CButton::DefWindowProc(nMsg, wParam, lParam);
+    m_bHoldingDrawing = false;
+    if (m_hWnd != nullptr) {  // not destroyed meanwhile
+        CButton::DefWindowProc(WM_SETREDRAW, TRUE, 0);
+        RepaintOverParent();
+    }
+    return result;
+}
+
+bool CCustomGroupBox::DrawsAtOnce(UINT nMsg) {
+    switch (nMsg) {
+        // Each draws the system's group box over the control through a DC of its own.
+        // Mouse and keyboard messages draw through BM_SETSTATE and WM_SETFOCUS, which the
+        // button sends itself, so they pass here too.
+        case WM_ENABLE:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case BM_SETSTATE:
+        // Clears the old caption with the parent's brush, then repaints only the control: a
+        // shorter caption would leave letters of the old one on the parent's background.
+        case WM_SETTEXT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The control paints only its frames and caption: the parent's background must come back
+// under the rest of it as well.
+void CCustomGroupBox::RepaintOverParent() {
     if (CWnd* pParent = GetParent()) {
         CRect rcInParent;
         GetClientRect(rcInParent);

@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "Module.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
@@ -12,8 +13,7 @@ namespace {
 BOOL ChooseColorOnDemand(CHOOSECOLORA* pcc) {
     using PFNCHOOSECOLOR = BOOL(WINAPI*)(CHOOSECOLORA*);
     static const PFNCHOOSECOLOR s_pfn = [] {
-        // From the system folder only, never from beside the program or the current folder.
-        HMODULE hModule = ::LoadLibraryExA("comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        HMODULE hModule = AfxLoadSystemLibrary("comdlg32.dll");
         FARPROC pfn = hModule != nullptr ? ::GetProcAddress(hModule, "ChooseColorA") : nullptr;
         // Through the one function type that converts to any other without a warning.
         return reinterpret_cast<PFNCHOOSECOLOR>(reinterpret_cast<void (*)()>(pfn));

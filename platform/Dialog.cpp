@@ -108,6 +108,13 @@ LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
     return OnInitDialog();
 }
 
+// F1 reaches the dialog as WM_HELP (from the focused control, passed up by the default
+// processing); it asks for help as the help command does.
+LRESULT CDialog::HandleHelp(WPARAM, LPARAM) {
+    SendMessage(WM_COMMAND, ID_HELP, 0);
+    return TRUE;
+}
+
 BOOL CDialog::OnInitDialog() {
     if (!UpdateData(FALSE)) {
         EndDialog(-1);
@@ -138,6 +145,7 @@ BOOL CDialog::OnCmdMsg(UINT nID, UINT nCode, WPARAM wParam, LPARAM lParam) {
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+ON_MESSAGE(WM_HELP, &CDialog::HandleHelp)
 ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()

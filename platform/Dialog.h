@@ -49,4 +49,5 @@ protected:
 
 private:
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    LRESULT HandleHelp(WPARAM wParam, LPARAM lParam);
 };

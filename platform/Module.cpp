@@ -1,5 +1,7 @@
 #include "Module.h"
 
+#include <string>
+
 namespace {
 HINSTANCE g_hInstance = nullptr;
 HINSTANCE g_hResource = nullptr;
@@ -19,4 +21,20 @@ void AfxSetResourceHandle(HINSTANCE hResource) {
 
 void AfxSetInstanceHandle(HINSTANCE hInstance) {
     g_hInstance = hInstance;
+}
+
+HMODULE AfxLoadSystemLibrary(LPCSTR pszName, PFNLOADLIBRARYEXA pfnLoad) {
+    HMODULE hModule = pfnLoad(pszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (hModule != nullptr || ::GetLastError() != ERROR_INVALID_PARAMETER) {
+        return hModule;
+    }
+    char szFolder[MAX_PATH] = {};
+    UINT nLen = ::GetSystemDirectoryA(szFolder, MAX_PATH);
+    if (nLen == 0 || nLen >= MAX_PATH) {
+        return nullptr;  // never by bare name: that would search beside the program
+    }
+    std::string path(szFolder, nLen);
+    path += '\\';
+    path += pszName;
+    return pfnLoad(path.c_str(), nullptr, 0);
 }

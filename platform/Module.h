@@ -10,3 +10,10 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hResource);
 void AfxSetInstanceHandle(HINSTANCE hInstance);
+
+// Loads a library of the system folder, never one beside the program or in the current
+// folder. Where the system refuses LOAD_LIBRARY_SEARCH_SYSTEM32 (Windows 7 and Vista without
+// the update that added it), by the folder's full path instead. pfnLoad stands for
+// LoadLibraryExA, for tests.
+using PFNLOADLIBRARYEXA = HMODULE(WINAPI*)(LPCSTR pszFile, HANDLE hFile, DWORD dwFlags);
+HMODULE AfxLoadSystemLibrary(LPCSTR pszName, PFNLOADLIBRARYEXA pfnLoad = &::LoadLibraryExA);

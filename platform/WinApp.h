@@ -35,7 +35,7 @@ public:
 
     LPCSTR m_pszAppName;
     HINSTANCE m_hInstance = nullptr;
-    CWnd* m_pMainWnd = nullptr;  // reset to null when its window is destroyed
+    CWnd* m_pMainWnd = nullptr;  // reset to null when its window or its object is destroyed
 };
 
 CWinApp* AfxGetApp();

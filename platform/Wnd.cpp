@@ -27,6 +27,11 @@ CWnd::~CWnd() {
             Detach();
         }
     }
+    // Nor does the main-window pointer outlive the object, even one that never had a window
+    // (a dialog whose template is missing).
+    if (CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pMainWnd == this) {
+        pApp->m_pMainWnd = nullptr;
+    }
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {

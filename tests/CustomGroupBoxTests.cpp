@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GroupBoxFixtures.h"
@@ -967,6 +968,208 @@ TEST(CustomGroupBox, PaintLeavesThePaintDcAsItFoundIt) {
         ::DestroyWindow(hCtrl);
     });
     ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
+
+// --- Messages the button handles itself -------------------------------------------------------
+
+// Something a program reusing the control does to it, and the button state it must leave.
+struct MessageCase {
+    const char* label;
+    std::function<void(HWND hCtrl, HWND hDlg)> send;
+    LRESULT stateMask = 0;  // bits of BM_GETSTATE to check afterwards
+    LRESULT state = 0;
+};
+
+void Post(HWND hCtrl, std::initializer_list<std::tuple<UINT, WPARAM, LPARAM>> msgs) {
+    for (const auto& [nMsg, wParam, lParam] : msgs) {
+        ::PostMessageA(hCtrl, nMsg, wParam, lParam);
+    }
+    PumpMessages();
+}
+
+const MessageCase kMessageCases[] = {
+    // The button's own handling of these draws on the control at once.
+    {"BM_SETSTATE pushed", [](HWND h, HWND) { ::SendMessageA(h, BM_SETSTATE, TRUE, 0); },
+     BST_PUSHED, BST_PUSHED},
+    {"BM_SETSTATE pushed and released",
+     [](HWND h, HWND) {
+         ::SendMessageA(h, BM_SETSTATE, TRUE, 0);
+         ::SendMessageA(h, BM_SETSTATE, FALSE, 0);
+     },
+     BST_PUSHED, 0},
+    {"WM_SETFOCUS", [](HWND h, HWND) { ::SendMessageA(h, WM_SETFOCUS, 0, 0); }, BST_FOCUS,
+     BST_FOCUS},
+    {"WM_SETFOCUS then WM_KILLFOCUS",
+     [](HWND h, HWND) {
+         ::SendMessageA(h, WM_SETFOCUS, 0, 0);
+         ::SendMessageA(h, WM_KILLFOCUS, 0, 0);
+     },
+     BST_FOCUS, 0},
+    {"WM_KILLFOCUS", [](HWND h, HWND) { ::SendMessageA(h, WM_KILLFOCUS, 0, 0); }, BST_FOCUS, 0},
+    {"the real focus, given and taken",
+     [](HWND h, HWND) {
+         ::SetFocus(h);
+         ::SetFocus(nullptr);  // the dialog itself would hand it back
+     },
+     BST_FOCUS, 0},
+    {"WM_ACTIVATE", [](HWND h, HWND) { ::SendMessageA(h, WM_ACTIVATE, WA_ACTIVE, 0); }},
+    {"WM_ENABLE of the state it has",
+     [](HWND h, HWND) { ::SendMessageA(h, WM_ENABLE, ::IsWindowEnabled(h), 0); }},
+    {"BM_CLICK", [](HWND h, HWND) { ::SendMessageA(h, BM_CLICK, 0, 0); }, BST_PUSHED, 0},
+    {"posted mouse storm",
+     [](HWND h, HWND) {
+         Post(h, {{WM_MOUSEMOVE, 0, MAKELPARAM(20, 20)},
+                  {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20)},
+                  {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(500, 500)},
+                  {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 15)},
+                  {WM_LBUTTONUP, 0, MAKELPARAM(30, 15)},
+                  {WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 20)},
+                  {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 25)}});
+     }},
+    {"posted keyboard storm",
+     [](HWND h, HWND) {
+         Post(h, {{WM_KEYDOWN, VK_SPACE, 0x00390001},
+                  {WM_KEYDOWN, VK_SPACE, 0x40390001},
+                  {WM_KEYUP, VK_SPACE, 0xC0390001},
+                  {WM_KEYDOWN, VK_SPACE, 0x00390001},
+                  {WM_CHAR, ' ', 0x00390001},
+                  {WM_KEYDOWN, VK_TAB, 0x000F0001},
+                  {WM_KEYUP, VK_TAB, 0xC00F0001}});
+     }},
+    {"pressed, then the capture taken away",
+     [](HWND h, HWND) {
+         ::SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+         ::ReleaseCapture();
+     },
+     BST_PUSHED, 0},
+    {"a shorter caption", [](HWND h, HWND) { ::SetWindowTextA(h, "Short"); }},
+    // Harmless ones: they must stay so.
+    {"BM_SETCHECK", [](HWND h, HWND) { ::SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0); }},
+    {"BM_SETSTYLE with redraw",
+     [](HWND h, HWND) { ::SendMessageA(h, BM_SETSTYLE, BS_GROUPBOX, TRUE); }},
+    {"WM_SETFONT, same font, with redraw",
+     [](HWND h, HWND) {
+         ::SendMessageA(h, WM_SETFONT, ::SendMessageA(h, WM_GETFONT, 0, 0), TRUE);
+     }},
+    {"WM_UPDATEUISTATE",
+     [](HWND h, HWND) {
+         ::SendMessageA(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS),
+                        0);
+     }},
+    {"the same caption", [](HWND h, HWND) { ::SetWindowTextA(h, kCaption); }},
+    {"WM_SYSCOLORCHANGE", [](HWND h, HWND) { ::SendMessageA(h, WM_SYSCOLORCHANGE, 0, 0); }},
+};
+
+class GroupBoxMessages : public ::testing::TestWithParam<std::tuple<MessageCase, bool>> {};
+
+// After each case the screen shows exactly what a fresh paint of the custom box shows, in and
+// around the control, and the button's own state has changed as the button changes it.
+TEST_P(GroupBoxMessages, LeaveTheCustomLook) {
+    const auto& [c, bEnabled] = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    CGroupBoxTestDialog dlg;
+    dlg.m_clrText = kLetters;
+    RunModal(dlg, [&](HWND hDlg) {
+        const int cx = 230, cy = 50, px = 27, py = 31;
+        CTestGroupBox box;
+        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
+        ASSERT_NE(hCtrl, nullptr);
+        ::EnableWindow(hCtrl, bEnabled);
+        PaintNow(hDlg);
+
+        c.send(hCtrl, hDlg);
+        ASSERT_TRUE(::IsWindow(hCtrl));
+        PaintNow(hDlg);
+        Image screen = CaptureClient(hDlg);
+        Scene s = SceneOf(hCtrl, kLetters);
+        ASSERT_EQ(s.bEnabled, bEnabled);
+        Expected e = ExpectControl(s);
+        Differences d = CompareScreen(screen, s, e, 8);
+        EXPECT_EQ(d.Total(), 0) << d.Describe();
+        if (c.stateMask != 0) {
+            EXPECT_EQ(::SendMessageA(hCtrl, BM_GETSTATE, 0, 0) & c.stateMask, c.state);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroupBoxMessages,
+                         ::testing::Combine(::testing::ValuesIn(kMessageCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<MessageCase, bool>>& info) {
+                             std::string name = std::get<0>(info.param).label;
+                             for (char& ch : name) {
+                                 if (!isalnum(static_cast<unsigned char>(ch))) {
+                                     ch = '_';
+                                 }
+                             }
+                             return name + (std::get<1>(info.param) ? "_enabled" : "_disabled");
+                         });
+
+// Printing gives exactly the pixels a paint shows, into the given DC at its origin, and
+// leaves every other pixel of it alone.
+TEST(CustomGroupBox, PrintsWhatItPaints) {
+    ASSERT_FALSE(TileShows(kLetters));
+    constexpr COLORREF kUntouched = RGB(1, 2, 3);
+    ASSERT_FALSE(TileShows(kUntouched));
+    CGroupBoxTestDialog dlg;
+    dlg.m_clrText = kLetters;
+    RunModal(dlg, [&](HWND hDlg) {
+        const int cx = 230, cy = 50, px = 27, py = 31;
+        CTestGroupBox box;
+        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
+        ASSERT_NE(hCtrl, nullptr);
+        struct {
+            const char* label;
+            UINT nMsg;
+            LPARAM lParam;
+            POINT origin;
+        } const prints[] = {
+            {"WM_PRINTCLIENT", WM_PRINTCLIENT, PRF_CLIENT, {0, 0}},
+            {"WM_PRINTCLIENT, origin moved", WM_PRINTCLIENT, PRF_CLIENT, {13, 7}},
+            {"WM_PRINT", WM_PRINT, PRF_CLIENT, {0, 0}},
+            {"WM_PRINT, erase too", WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT, {0, 0}},
+        };
+        for (BOOL bEnable : {TRUE, FALSE}) {
+            ::EnableWindow(hCtrl, bEnable);
+            for (const auto& p : prints) {
+                SCOPED_TRACE(std::string(p.label) + (bEnable ? ", enabled" : ", disabled"));
+                const int ox = p.origin.x, oy = p.origin.y;
+                DibSurface surface(cx + 2 * ox, cy + 2 * oy);
+                RECT rcAll = {0, 0, cx + 2 * ox, cy + 2 * oy};
+                HBRUSH hbr = ::CreateSolidBrush(kUntouched);
+                ::FillRect(surface.Dc(), &rcAll, hbr);
+                ::DeleteObject(hbr);
+                ::SetViewportOrgEx(surface.Dc(), ox, oy, nullptr);
+                ::SendMessageA(hCtrl, p.nMsg, reinterpret_cast<WPARAM>(surface.Dc()), p.lParam);
+                ::GdiFlush();
+                Image printed = surface.Read();
+
+                Image screen = CaptureClient(hDlg);
+                Scene s = SceneOf(hCtrl, kLetters);
+                Expected e = ExpectControl(s);
+                int nWrong = 0, nPainted = 0;
+                std::string first;
+                for (int y = 0; y < printed.cy; ++y) {
+                    for (int x = 0; x < printed.cx; ++x) {
+                        int xc = x - ox, yc = y - oy;
+                        bool painted = e.img.Contains(xc, yc) && e.KindAt(xc, yc) != kElsewhere;
+                        COLORREF expected = painted ? screen.At(px + xc, py + yc) : kUntouched;
+                        nPainted += painted;
+                        if (painted && screen.At(px + xc, py + yc) != e.img.At(xc, yc)) {
+                            ADD_FAILURE() << "the screen itself is wrong at " << xc << ", " << yc;
+                            return;
+                        }
+                        if (printed.At(x, y) != expected && nWrong++ == 0) {
+                            first = "(" + std::to_string(xc) + ", " + std::to_string(yc) + ") is " +
+                                    ColorName(printed.At(x, y)) + ", expected " +
+                                    ColorName(expected);
+                        }
+                    }
+                }
+                EXPECT_GT(nPainted, 1000);
+                EXPECT_EQ(nWrong, 0) << first;
+            }
+        }
+    });
 }
 
 }  // namespace

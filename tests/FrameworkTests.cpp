@@ -1,8 +1,12 @@
 // The framework's own contracts that the program leans on.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Dialog.h"
 #include "Fixtures.h"
+#include "Module.h"
 #include "WinApp.h"
 #include "support/Modal.h"
 
@@ -125,5 +129,64 @@ TEST(Framework, StockObjectsAreNeverDeleted) {
     }
     EXPECT_EQ(::GetObjectType(hOwned), 0u) << "the owner deleted what it held";
 }
+
+// --- Loading a system library ----------------------------------------------------------------
+
+// A loader that answers the first call as the case says and the later ones for real,
+// recording each call.
+struct LoadCall {
+    std::string file;
+    DWORD dwFlags;
+};
+std::vector<LoadCall> g_loadCalls;
+DWORD g_dwFirstError = 0;  // 0: the first call loads for real
+
+HMODULE WINAPI FakeLoadLibraryEx(LPCSTR pszFile, HANDLE hFile, DWORD dwFlags) {
+    g_loadCalls.push_back({pszFile, dwFlags});
+    if (g_loadCalls.size() == 1 && g_dwFirstError != 0) {
+        ::SetLastError(g_dwFirstError);
+        return nullptr;
+    }
+    return ::LoadLibraryExA(pszFile, hFile, dwFlags);
+}
+
+struct LoadCase {
+    const char* label;
+    DWORD dwFirstError;
+    bool bFallback;  // whether a second load by the system folder's full path follows
+    bool bLoaded;
+};
+
+class SystemLibrary : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(SystemLibrary, LoadsFromTheSystemFolderOnly) {
+    const LoadCase& c = GetParam();
+    g_loadCalls.clear();
+    g_dwFirstError = c.dwFirstError;
+    HMODULE hModule = AfxLoadSystemLibrary("comdlg32.dll", &FakeLoadLibraryEx);
+
+    ASSERT_GE(g_loadCalls.size(), 1u);
+    EXPECT_EQ(g_loadCalls[0].file, "comdlg32.dll");
+    EXPECT_EQ(g_loadCalls[0].dwFlags, static_cast<DWORD>(LOAD_LIBRARY_SEARCH_SYSTEM32));
+    ASSERT_EQ(g_loadCalls.size(), c.bFallback ? 2u : 1u);
+    if (c.bFallback) {
+        char szFolder[MAX_PATH] = {};
+        ::GetSystemDirectoryA(szFolder, MAX_PATH);
+        EXPECT_EQ(g_loadCalls[1].file, std::string(szFolder) + "\\comdlg32.dll");
+        EXPECT_EQ(g_loadCalls[1].dwFlags, 0u);
+    }
+    EXPECT_EQ(hModule != nullptr, c.bLoaded);
+    if (hModule != nullptr) {
+        EXPECT_NE(::GetProcAddress(hModule, "ChooseColorA"), nullptr);
+        ::FreeLibrary(hModule);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, SystemLibrary,
+    ::testing::Values(LoadCase{"FlagAccepted", 0, false, true},
+                      LoadCase{"FlagRefused", ERROR_INVALID_PARAMETER, true, true},
+                      LoadCase{"LibraryMissing", ERROR_MOD_NOT_FOUND, false, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

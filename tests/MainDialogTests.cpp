@@ -319,4 +319,50 @@ TEST(MainDialogCommands, EnterOnTheCheckBoxReadsItAndEndsWithOk) {
     EXPECT_FALSE(dlg.m_bEnableGroups);
 }
 
+// --- Access keys ------------------------------------------------------------------------------
+
+class AccessKeys : public ::testing::TestWithParam<int> {};
+
+// From wherever the focus is, Alt+E toggles the check box and leaves the dialog open; Alt+X
+// ends it, as Exit does.
+TEST_P(AccessKeys, EachNamesOneControl) {
+    const int nFocus = GetParam();
+    CTestMainDialog dlg;
+    bool bChecked[2] = {true, true};
+    bool bOpen[2] = {false, false};
+    INT_PTR nResult = RunAsMainWindow(dlg, [&](HWND hDlg) {
+        ::SetForegroundWindow(hDlg);
+        HWND hCheck = ::GetDlgItem(hDlg, IDC_ENABLE_GROUPS);
+        for (int i = 0; i < 2; ++i) {
+            ::SendMessageA(hDlg, WM_NEXTDLGCTL,
+                           reinterpret_cast<WPARAM>(::GetDlgItem(hDlg, nFocus)), TRUE);
+            ASSERT_EQ(::GetFocus(), ::GetDlgItem(hDlg, nFocus));
+            PressKeys({VK_MENU, 'E'});
+            bOpen[i] = ::IsWindowVisible(hDlg) != FALSE;
+            bChecked[i] = ::SendMessageA(hCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        }
+        ::SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hDlg, nFocus)),
+                       TRUE);
+        PressKeys({VK_MENU, 'X'});
+    });
+    EXPECT_TRUE(bOpen[0]);
+    EXPECT_TRUE(bOpen[1]);
+    EXPECT_FALSE(bChecked[0]) << "the first Alt+E unchecks the box";
+    EXPECT_TRUE(bChecked[1]) << "the second checks it again";
+    EXPECT_EQ(nResult, IDCANCEL) << "Alt+X ends the dialog as Exit does";
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachFocus, AccessKeys,
+                         ::testing::Values(IDCANCEL, IDC_ENABLE_GROUPS, IDC_SET_TEXT_COLOR),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case IDCANCEL:
+                                     return std::string("Exit");
+                                 case IDC_ENABLE_GROUPS:
+                                     return std::string("CheckBox");
+                                 default:
+                                     return std::string("SetTextColor");
+                             }
+                         });
+
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(ExeResources, MainDialogTemplateHeader) {
 TEST_F(ExeResources, MainDialogControls) {
     DialogTemplate d = ParseDialog(Get(RT_DIALOG, IDD_MAIN_DIALOG));
     const std::vector<ExpectedControl> expected = {
-        {"Exit button", IDCANCEL, kButton, NameOrId::Str(L"&Exit"), 0x50010000, 130, 85, 50, 15},
+        {"Exit button", IDCANCEL, kButton, NameOrId::Str(L"E&xit"), 0x50010000, 130, 85, 50, 15},
         {"custom group box", IDC_CUSTOM_GROUP, kButton, NameOrId::Str(L"Custom-Painted Group Box"),
          0x50000007, 5, 5, 175, 30},
         {"check box", IDC_ENABLE_GROUPS, kButton, NameOrId::Str(L"&Enable Groupboxes"), 0x50010003,

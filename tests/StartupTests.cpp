@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WinApp.h"
+#include "app/DemoApp.h"
 #include "app/MainDialog.h"
 #include "resource.h"
 #include "support/Fixtures.h"
@@ -32,7 +33,7 @@ TEST(MainDialog, OpensWithTheFocusOnExit) {
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(hDlg, IDCANCEL));
         char szText[32] = {};
         ::GetWindowTextA(::GetFocus(), szText, sizeof szText);
-        EXPECT_STREQ(szText, "&Exit");
+        EXPECT_STREQ(szText, "E&xit");
     });
 }
 
@@ -138,6 +139,31 @@ TEST(MainDialog, HelpCommandReachesTheApplication) {
     EXPECT_EQ(text, "No help is available for this program.");
 }
 
+// F1 asks for help as the help command does: the application says it has none.
+TEST(MainDialog, F1ShowsTheApplicationsHelp) {
+    CTestMainDialog dlg;
+    std::string text;
+    HWND hOwner = nullptr, hMain = nullptr;
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
+        hMain = hDlg;
+        WhenDialogAppears("Help", [&](HWND hBox) {
+            char szText[128] = {};
+            ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof szText);
+            text = szText;
+            hOwner = ::GetWindow(hBox, GW_OWNER);
+            ::SendMessageA(hBox, WM_COMMAND, IDOK, 0);
+        });
+        ::SetForegroundWindow(hDlg);
+        PressKeys({VK_F1});
+        WaitFor([&] { return !text.empty(); }, 3000);
+        ForgetDialogWatchers();
+        EXPECT_TRUE(::IsWindowVisible(hDlg)) << "help leaves the dialog open";
+        ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(text, "No help is available for this program.");
+    EXPECT_EQ(hOwner, hMain) << "the box is owned by the main dialog";
+}
+
 // The real executable, worked from outside: each way of closing ends the process.
 struct OutsideCase {
     const char* label;
@@ -190,6 +216,17 @@ TEST(RealProgram, WithoutItsMainDialogEndsAtOnce) {
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.Window(), nullptr);
     EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
+// With no template the dialog never gets a window, and the object it was goes when start-up
+// returns: nothing may keep pointing at it.
+TEST(Startup, WithoutItsMainDialogLeavesNoMainWindowPointer) {
+    ScopedResourceModule module(Missing::MainDialog);
+    ASSERT_NE(module.Module(), nullptr);
+    CWnd* pBefore = theApp.m_pMainWnd;
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    theApp.m_pMainWnd = pBefore;
 }
 
 // A null icon is passed on as it is, to the title bar, the minimised paint and the drag.

@@ -1,5 +1,6 @@
 #include "support/Modal.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,42 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
     }
     s_pDriver = pPrevious;
     return nResult;
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> in;
+    for (WORD vk : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = vk;
+        in.push_back(down);
+    }
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *it;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(up);
+    }
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    // As a modal loop does: the active dialog sees each message first, for its access keys.
+    DWORD dwStart = ::GetTickCount();
+    MSG msg;
+    while (::GetTickCount() - dwStart < 2000) {
+        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (HIWORD(::GetQueueStatus(QS_KEY)) == 0 && ::GetTickCount() - dwStart > 100) {
+                break;
+            }
+            ::Sleep(5);
+            continue;
+        }
+        HWND hActive = ::GetActiveWindow();
+        if (hActive == nullptr || !::IsDialogMessageA(hActive, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    PumpMessages();
 }
 
 INT_PTR RunAsMainWindow(CDialog& dlg, const std::function<void(HWND)>& body) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class CDialog;
@@ -41,6 +42,11 @@ void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVis
 // A click on button nID of the dialog, and a double-click on its colour swatch (1005).
 void Click(HWND hDlg, int nID);
 void DoubleClickSwatch(HWND hDlg);
+
+// Real key presses (SendInput) into the foreground window: the keys go down in order and up
+// in reverse, then what they caused is dispatched, through the active dialog's access keys
+// and navigation as in its modal loop. Alt+X is {VK_MENU, 'X'}.
+void PressKeys(std::initializer_list<WORD> keys);
 
 // In an open colour chooser: expands it, enters clr and adds it to the custom colours.
 void AddCustomColor(HWND hColor, COLORREF clr);
