@@ -144,7 +144,7 @@ void MeasureGroupBoxes(HWND hDlg) {
     CBitmap bmpReady;
     bmpReady.CreateBitmap(rcCustom.Width(), rcCustom.Height(), dcBox.GetDeviceCaps(PLANES),
                           dcBox.GetDeviceCaps(BITSPIXEL), nullptr);
-    CBitmapHandle bmpOld = dcReady.SelectObject(bmpReady);
+    auto bmpSelected = dcReady.SelectObject(bmpReady);
     dcReady.BitBlt(0, 0, rcCustom.Width(), rcCustom.Height(), &dcBox, 0, 0, SRCCOPY);
     ::ReleaseDC(hCustom, dcBox);
     g_ready = ReadyImage{dcReady, rcCustom.Width(), rcCustom.Height()};
@@ -173,7 +173,6 @@ void MeasureGroupBoxes(HWND hDlg) {
 
     ::DestroyWindow(hFloor);
     g_ready = ReadyImage{};
-    dcReady.SelectObject(bmpOld);
 }
 
 void MeasureErase(HWND hDlg) {
@@ -326,10 +325,8 @@ COLORREF TilePixel(int x, int y) {
     bmpTile.LoadBitmap(IDB_TILE);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    CBitmapHandle bmpOld = dc.SelectObject(bmpTile);
-    COLORREF clr = ::GetPixel(dc, x, y);
-    dc.SelectObject(bmpOld);
-    return clr;
+    auto bmpSelected = dc.SelectObject(bmpTile);
+    return ::GetPixel(dc, x, y);
 }
 
 void MeasureStartUp() {
