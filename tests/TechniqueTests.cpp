@@ -32,7 +32,7 @@ struct FindCloser {
     void operator()(HANDLE h) const { ::FindClose(h); }
 };
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
+std::vector<unsigned char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
@@ -164,7 +164,7 @@ TEST_F(TechniquePictures, SurfaceIsTheStoneOfTheDialogItContinues) {
     ASSERT_GT(cx, 0);
     ASSERT_GT(cy, 0);
 
-    const Png png = Decode(ReadFile(s_run->dir + "\\surface.png"));
+    const Png png = Decode(ReadBytes(s_run->dir + "\\surface.png"));
     ASSERT_GT(png.cx, 1);
     // n cells of a pitch p take n * p + 1 pixels, with a grid line before each and after the last.
     const int nPitch = (png.cx - 1) / cx;
@@ -205,9 +205,9 @@ TEST_F(TechniquePictures, CommittedPicturesAreWhatTheToolMakesNow) {
     EXPECT_EQ(Pictures(committed), fresh) << "the pictures in docs/technique are not the ones "
                                              "the tool makes: run make screenshots";
     for (const std::string& name : fresh) {
-        const std::vector<unsigned char> now = ReadFile(s_run->dir + "\\" + name);
+        const std::vector<unsigned char> now = ReadBytes(s_run->dir + "\\" + name);
         EXPECT_FALSE(now.empty()) << name;
-        EXPECT_TRUE(ReadFile(committed + "\\" + name) == now)
+        EXPECT_TRUE(ReadBytes(committed + "\\" + name) == now)
             << "docs/technique/" << name << " is stale: run make screenshots";
     }
 }
