@@ -48,9 +48,10 @@ screenshots: checker
 generate: checker build
 	@tools/generate.sh
 
-# For maintainers: make test and make run on a pristine minimal Debian 12 (needs root).
+# For maintainers: make test and make run on a pristine minimal Debian 12 (needs root), and
+# the targets named in FRESH_EXTRA after them.
 fresh-check:
-	@tools/fresh-check.sh
+	@tools/fresh-check.sh $(FRESH_EXTRA)
 
 clean:
 	@rm -rf $(BUILD)

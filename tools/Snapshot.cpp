@@ -5,12 +5,13 @@
 //   Snapshot close [--timeout MS]          closes the program as its Exit button does
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "Picture.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ constexpr int kTextRed = 255, kTextGreen = 200, kTextBlue = 64;
 // How long a dialog that should open gets before its state is reported as not there.
 constexpr DWORD kOptionalWaitMs = 3000;
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // BGRX, top row first
-    bool operator==(const Image&) const = default;
-};
-
 class Deadline {
 public:
     explicit Deadline(DWORD ms) : end_(GetTickCount64() + ms) {}
@@ -43,106 +37,6 @@ public:
 private:
     ULONGLONG end_;
 };
-
-// ---- PNG ----
-
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            table[n] = c;
-        }
-        ready = true;
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
-
-uint32_t Adler32(const std::vector<uint8_t>& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
-void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& body) {
-    PutBe32(out, static_cast<uint32_t>(body.size()));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    PutBe32(out, Crc32(out.data() + start, out.size() - start));
-}
-
-// RGB, 8 bits a channel, no filtering, the zlib stream in stored deflate blocks.
-std::vector<uint8_t> EncodePng(const Image& image) {
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(image.height) * (1 + 3 * image.width));
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x) {
-            uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
-            raw.push_back(static_cast<uint8_t>(p >> 16));
-            raw.push_back(static_cast<uint8_t>(p >> 8));
-            raw.push_back(static_cast<uint8_t>(p));
-        }
-    }
-    std::vector<uint8_t> zlib = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        size_t n = raw.size() - pos < 65535 ? raw.size() - pos : 65535;
-        bool last = pos + n == raw.size();
-        zlib.push_back(last ? 1 : 0);
-        zlib.push_back(static_cast<uint8_t>(n));
-        zlib.push_back(static_cast<uint8_t>(n >> 8));
-        zlib.push_back(static_cast<uint8_t>(~n));
-        zlib.push_back(static_cast<uint8_t>(~n >> 8));
-        zlib.insert(zlib.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-    } while (pos < raw.size());
-    PutBe32(zlib, Adler32(raw));
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutBe32(header, static_cast<uint32_t>(image.width));
-    PutBe32(header, static_cast<uint32_t>(image.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", zlib);
-    PutChunk(png, "IEND", {});
-    return png;
-}
-
-bool WritePng(const std::string& path, const Image& image) {
-    std::vector<uint8_t> png = EncodePng(image);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "Snapshot: cannot write %s\n", path.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "Snapshot: writing %s failed\n", path.c_str());
-    }
-    return ok;
-}
 
 // ---- Windows of the program ----
 
@@ -236,45 +130,7 @@ void Sync(HWND hwnd) {
 
 bool Capture(HWND hwnd, Image& image) {
     RECT rc;
-    if (!GetWindowRect(hwnd, &rc) || rc.right <= rc.left || rc.bottom <= rc.top) {
-        return false;
-    }
-    image.width = rc.right - rc.left;
-    image.height = rc.bottom - rc.top;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = image.width;
-    bmi.bmiHeader.biHeight = -image.height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (mem && dib) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        ok = BitBlt(mem, 0, 0, image.width, image.height, screen, rc.left, rc.top,
-                    SRCCOPY | CAPTUREBLT) != FALSE;
-        GdiFlush();
-        if (ok) {
-            const auto* p = static_cast<const uint32_t*>(bits);
-            image.pixels.assign(p, p + static_cast<size_t>(image.width) * image.height);
-            for (uint32_t& px : image.pixels) {
-                px &= 0x00FFFFFF;
-            }
-        }
-        SelectObject(mem, old);
-    }
-    if (dib) {
-        DeleteObject(dib);
-    }
-    if (mem) {
-        DeleteDC(mem);
-    }
-    ReleaseDC(nullptr, screen);
-    return ok;
+    return GetWindowRect(hwnd, &rc) && CaptureScreen(rc, image);
 }
 
 // Waits until the window and all its children have nothing left to paint for a few

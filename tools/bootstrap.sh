@@ -19,6 +19,8 @@ have cmake || need+=(cmake)
 have make || need+=(make)
 have git || need+=(git)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+# The PNG encoder of the picture tools and the decoder of their test.
+[ -f /usr/include/stb/stb_image_write.h ] || need+=(libstb-dev)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -104,7 +104,7 @@ mnt() {
 mnt -t proc proc "$machine/proc"
 mnt -t sysfs sys "$machine/sys"
 mnt --bind /dev "$machine/dev"
-mnt -t devpts devpts "$machine/dev/pts" -o newinstance,ptmxmode=0666
+mnt -t devpts -o newinstance,ptmxmode=0666 devpts "$machine/dev/pts"
 mnt -t tmpfs tmpfs "$machine/dev/shm"
 mnt -t tmpfs tmpfs "$machine/tmp"
 
@@ -131,4 +131,11 @@ fi
 in_machine 'make run' >>"$log" 2>&1 || die "make run failed on the fresh machine; see $log"
 cp "$machine/root/velmora/build/screenshot.png" "$build/fresh-screenshot.png" ||
     die "make run left no screenshot on the fresh machine; see $log"
-echo "fresh machine: make test ${summary#make test: }, make run saved build/screenshot.png (copied to ${build#"$root"/}/fresh-screenshot.png)"
+# Other targets to prove on the same machine, named as arguments (make fresh-check
+# FRESH_EXTRA="bench screenshots").
+extra=""
+for target in "$@"; do
+    in_machine "make $target" >>"$log" 2>&1 || die "make $target failed on the fresh machine; see $log"
+    extra="$extra, make $target passed"
+done
+echo "fresh machine: make test ${summary#make test: }, make run saved build/screenshot.png$extra (screenshot copied to ${build#"$root"/}/fresh-screenshot.png)"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What `make test` runs after the build: every test through CTest under Wine, and a status that
-# is CTest's. The long runs go to a second private session beside the others (a display and a
-# desktop of their own, so neither covers the other's windows). With arguments, CTest gets them
-# and runs in one session.
+# is CTest's. Each long run goes to a private session of its own beside the others (a display
+# and a desktop of its own, so no run covers another's windows), and so do the tests that start
+# sessions of their own. With arguments, CTest gets them and runs in one session.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_BUILD:-$root/build}
@@ -34,12 +34,16 @@ for i in "${!long[@]}"; do
     "$insession" "test-long-$((i + 1))" --desktop -- "${ctest[@]}" -I "$n,$n" >"${logs[i]}" 2>&1 &
     pids+=($!)
 done
+# Tests that start sessions of their own need none: beside the others too.
+logs+=("$build/ctest-session.log")
+"${ctest[@]}" -L session >"${logs[-1]}" 2>&1 &
+pids+=($!)
 status=0
-"${ctest[@]}" -LE long | tee "$build/ctest.log" || status=$?
+"${ctest[@]}" -LE 'long|session' | tee "$build/ctest.log" || status=$?
 for i in "${!pids[@]}"; do
     wait "${pids[i]}" || status=$?
     echo
-    echo "A long run, from its own session:"
+    echo "Run beside the others: ${logs[i]##*/}"
     cat "${logs[i]}"
 done
 
