@@ -216,7 +216,8 @@ void Click(HWND hDlg, int nID) {
 }
 
 void DoubleClickSwatch(HWND hDlg) {
-    ::SendMessageA(::GetDlgItem(hDlg, IDC_COLOR_SWATCH), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageA(::GetDlgItem(hDlg, IDC_COLOR_SWATCH), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                   MAKELPARAM(5, 5));
 }
 
 void AddCustomColor(HWND hColor, COLORREF clr) {

@@ -4,28 +4,6 @@
 
 #include "support/Modal.h"
 
-namespace {
-
-struct Search {
-    DWORD pid;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam) {
-    auto* pSearch = reinterpret_cast<Search*>(lParam);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    char szText[64] = {};
-    ::GetWindowTextA(hWnd, szText, sizeof szText);
-    if (pid == pSearch->pid && ::IsWindowVisible(hWnd) && lstrcmpA(szText, kMainCaption) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 ChildProcess::ChildProcess(const std::string& path, const std::string& args, bool bShareOutput) {
     const std::string command = args.empty() ? path : "\"" + path + "\" " + args;
     std::vector<char> cmd(command.begin(), command.end());
@@ -75,9 +53,7 @@ ProgramRun::ProgramRun(const std::string& path) : m_process(path) {
     }
     WaitFor(
         [&] {
-            Search search{m_process.Id(), nullptr};
-            ::EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            m_hWnd = search.hFound;
+            m_hWnd = FindTopLevel(m_process.Id(), nullptr, kMainCaption);
             return m_hWnd != nullptr || m_process.HasEnded();
         },
         10000);

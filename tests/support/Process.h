@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "Outside.h"
+
 // A process started from path, ended by the destructor if it has not ended by then.
 class ChildProcess {
 public:
@@ -44,7 +46,3 @@ private:
 // Runs this test executable again with the given arguments, sharing its output; the exit
 // code, or STILL_ACTIVE when it has not ended in time (it is ended then).
 DWORD RunThisExecutable(const std::string& args, DWORD timeoutMs);
-
-// The program's windows, as their title bars name them.
-constexpr const char* kMainCaption = "Custom GroupBox Painting Demo";
-constexpr const char* kAboutCaption = "About Velmora";
