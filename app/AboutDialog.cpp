@@ -4,10 +4,6 @@
 
 CAboutDialog::CAboutDialog() : CTiledDialog(IDB_TILE, IDD_ABOUTBOX, nullptr) {}
 
-void CAboutDialog::DoDataExchange(CDataExchange* pDX) {
-    CTiledDialog::DoDataExchange(pDX);
-}
-
 // Nothing of its own: "OK", Escape and the close box are the dialog's usual handling.
 BEGIN_MESSAGE_MAP(CAboutDialog, CTiledDialog)
 END_MESSAGE_MAP()

@@ -6,10 +6,7 @@
 class CAboutDialog : public CTiledDialog {
 public:
     CAboutDialog();
-    ~CAboutDialog() override = default;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-
     DECLARE_MESSAGE_MAP()
 };

@@ -6,7 +6,6 @@
 class CDemoApp : public CWinApp {
 public:
     CDemoApp();
-    ~CDemoApp() override = default;
 
     DECLARE_MESSAGE_MAP()
 

@@ -8,7 +8,6 @@
 class CMainDialog : public CTiledDialog {
 public:
     explicit CMainDialog(CWnd* pParent);
-    ~CMainDialog() override = default;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Outside.h"
 #include "app/DemoApp.h"
 #include "app/MainDialog.h"
 #include "resource.h"
@@ -71,15 +72,9 @@ struct Row {
     const char* unit = "us";
 };
 
-std::vector<Row>& Rows() {
-    static std::vector<Row> s_rows;
-    return s_rows;
-}
-
-void AddTimeRow(const std::string& figure, const std::vector<double>& a, const std::string& against,
-                const std::vector<double>& b, double goal) {
-    Rows().push_back(
-        Row{figure, Median(a) * 1e6, against, Median(b) * 1e6, Median(Ratios(a, b)), goal, "us"});
+Row TimeRow(const std::string& figure, const std::vector<double>& a, const std::string& against,
+            const std::vector<double>& b, double goal) {
+    return Row{figure, Median(a) * 1e6, against, Median(b) * 1e6, Median(Ratios(a, b)), goal, "us"};
 }
 
 // One paint as the program gets it: the whole window invalidated with erase, then updated.
@@ -93,18 +88,26 @@ double TimePaints(HWND hWnd) {
     return (Now() - t0) / kPaintsPerRound;
 }
 
-// The floor of a paint: a window whose paint is one BitBlt of a ready bitmap.
+// The floor of a paint: a window whose paint is one BitBlt of a ready bitmap, which its
+// creation hands it and its window data holds.
 struct ReadyImage {
     HDC hdc = nullptr;
     int cx = 0;
     int cy = 0;
-} g_ready;
+};
 
-LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == WM_PAINT) {
+LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
+    if (nMsg == WM_NCCREATE) {
+        const auto* pCreate = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
+    }
+    const auto* pReady =
+        reinterpret_cast<const ReadyImage*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    if (nMsg == WM_PAINT && pReady != nullptr) {
         PAINTSTRUCT ps;
         HDC hdc = ::BeginPaint(hWnd, &ps);
-        ::BitBlt(hdc, 0, 0, g_ready.cx, g_ready.cy, g_ready.hdc, 0, 0, SRCCOPY);
+        ::BitBlt(hdc, 0, 0, pReady->cx, pReady->cy, pReady->hdc, 0, 0, SRCCOPY);
         ::EndPaint(hWnd, &ps);
         return 0;
     }
@@ -122,7 +125,7 @@ CRect ClientRect(HWND hWnd) {
     return rc;
 }
 
-void MeasureGroupBoxes(HWND hDlg) {
+std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
     HWND hSystem = ::GetDlgItem(hDlg, IDC_DEFAULT_GROUP);
     CRect rcCustom = ClientRect(hCustom);
@@ -144,10 +147,10 @@ void MeasureGroupBoxes(HWND hDlg) {
     CBitmap bmpReady;
     bmpReady.CreateBitmap(rcCustom.Width(), rcCustom.Height(), dcBox.GetDeviceCaps(PLANES),
                           dcBox.GetDeviceCaps(BITSPIXEL), nullptr);
-    CBitmapHandle bmpOld = dcReady.SelectObject(bmpReady);
+    auto bmpSelected = dcReady.SelectObject(bmpReady);
     dcReady.BitBlt(0, 0, rcCustom.Width(), rcCustom.Height(), &dcBox, 0, 0, SRCCOPY);
     ::ReleaseDC(hCustom, dcBox);
-    g_ready = ReadyImage{dcReady, rcCustom.Width(), rcCustom.Height()};
+    ReadyImage ready{dcReady, rcCustom.Width(), rcCustom.Height()};
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = &FloorWndProc;
@@ -156,9 +159,9 @@ void MeasureGroupBoxes(HWND hDlg) {
     ::RegisterClassA(&wc);
     CRect rcPlace = rcSystem;
     ::MapWindowPoints(hSystem, hDlg, reinterpret_cast<LPPOINT>(&rcPlace), 2);
-    HWND hFloor = ::CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, rcPlace.left,
-                                    rcPlace.top, rcCustom.Width(), rcCustom.Height(), hDlg, nullptr,
-                                    wc.hInstance, nullptr);
+    HWND hFloor =
+        ::CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, rcPlace.left, rcPlace.top,
+                          rcCustom.Width(), rcCustom.Height(), hDlg, nullptr, wc.hInstance, &ready);
     PaintNow(hDlg);
 
     auto times = Interleave(
@@ -166,17 +169,14 @@ void MeasureGroupBoxes(HWND hDlg) {
                   [&] { return TimePaints(hFloor); }});
     char szSize[32];
     std::snprintf(szSize, sizeof szSize, " (%dx%d)", rcCustom.Width(), rcCustom.Height());
-    AddTimeRow(std::string("paint of the custom group box") + szSize, times[0],
-               "the system's group box, same size and caption", times[1], 1.2);
-    AddTimeRow(std::string("paint of the custom group box") + szSize, times[0],
-               "the floor: one BitBlt of a ready bitmap", times[2], 1.25);
-
     ::DestroyWindow(hFloor);
-    g_ready = ReadyImage{};
-    dcReady.SelectObject(bmpOld);
+    const std::string figure = std::string("paint of the custom group box") + szSize;
+    return {
+        TimeRow(figure, times[0], "the system's group box, same size and caption", times[1], 1.2),
+        TimeRow(figure, times[0], "the floor: one BitBlt of a ready bitmap", times[2], 1.25)};
 }
 
-void MeasureErase(HWND hDlg) {
+Row MeasureErase(HWND hDlg) {
     CRect rc = ClientRect(hDlg);
     CDC dc(::GetDC(hDlg));
     COLORREF clrFace = ::GetSysColor(COLOR_3DFACE);
@@ -200,14 +200,16 @@ void MeasureErase(HWND hDlg) {
     char szFigure[96];
     std::snprintf(szFigure, sizeof szFigure, "erase of the main dialog by the tiling (%dx%d)",
                   rc.Width(), rc.Height());
-    AddTimeRow(szFigure, times[0], "a solid fill of the same area", times[1], 1.5);
     ::ReleaseDC(hDlg, dc);
+    return TimeRow(szFigure, times[0], "a solid fill of the same area", times[1], 1.5);
 }
 
 // The real main dialog, measured from inside its own modal loop.
 class CBenchDialog : public CMainDialog {
 public:
     CBenchDialog() : CMainDialog(nullptr) {}
+
+    std::vector<Row> m_rows;
 
 protected:
     BOOL OnInitDialog() override {
@@ -216,11 +218,12 @@ protected:
         return bResult;
     }
 
-    static void CALLBACK Run(HWND hDlg, UINT, UINT_PTR idEvent, DWORD) {
+    static void CALLBACK Run(HWND hDlg, UINT, UINT_PTR idEvent, DWORD) noexcept {
         ::KillTimer(hDlg, idEvent);
+        auto* pThis = static_cast<CBenchDialog*>(CWnd::FromHandlePermanent(hDlg));
         PaintNow(hDlg);
-        MeasureGroupBoxes(hDlg);
-        MeasureErase(hDlg);
+        pThis->m_rows = MeasureGroupBoxes(hDlg);
+        pThis->m_rows.push_back(MeasureErase(hDlg));
         ::EndDialog(hDlg, IDOK);
     }
 };
@@ -232,40 +235,6 @@ struct StartRun {
     double peakMB = 0;
     bool ok = false;
 };
-
-struct Search {
-    DWORD pid;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam) {
-    auto* pSearch = reinterpret_cast<Search*>(lParam);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    char szClass[16] = {};
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    if (pid == pSearch->pid && ::IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindUnpainted(HWND hWnd, LPARAM lParam) {
-    if (::GetUpdateRect(hWnd, nullptr, FALSE)) {
-        *reinterpret_cast<bool*>(lParam) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool FullyPainted(HWND hWnd) {
-    bool bUnpainted = ::GetUpdateRect(hWnd, nullptr, FALSE) != FALSE;
-    if (!bUnpainted) {
-        ::EnumChildWindows(hWnd, &FindUnpainted, reinterpret_cast<LPARAM>(&bUnpainted));
-    }
-    return !bUnpainted;
-}
 
 COLORREF ScreenPixel(HWND hWnd, int x, int y) {
     POINT pt = {x, y};
@@ -291,11 +260,9 @@ StartRun StartProgram(const char* pszPath, COLORREF clrExpected) {
     HWND hWnd = nullptr;
     while (Now() - t0 < 20.0 && ::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
         if (hWnd == nullptr) {
-            Search search{pi.dwProcessId, nullptr};
-            ::EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&search));
-            hWnd = search.hFound;
+            hWnd = FindTopLevel(pi.dwProcessId, "#32770", nullptr);
         }
-        if (hWnd != nullptr && FullyPainted(hWnd) && ScreenPixel(hWnd, 2, 2) == clrExpected) {
+        if (hWnd != nullptr && !NeedsPaint(hWnd) && ScreenPixel(hWnd, 2, 2) == clrExpected) {
             run.seconds = Now() - t0;
             run.ok = true;
             break;
@@ -326,13 +293,11 @@ COLORREF TilePixel(int x, int y) {
     bmpTile.LoadBitmap(IDB_TILE);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    CBitmapHandle bmpOld = dc.SelectObject(bmpTile);
-    COLORREF clr = ::GetPixel(dc, x, y);
-    dc.SelectObject(bmpOld);
-    return clr;
+    auto bmpSelected = dc.SelectObject(bmpTile);
+    return ::GetPixel(dc, x, y);
 }
 
-void MeasureStartUp() {
+std::vector<Row> MeasureStartUp() {
     COLORREF clrStone = TilePixel(2, 2);
     COLORREF clrFace = ::GetSysColor(COLOR_3DFACE);
     // One start of each first, so that neither pays for the files coming into the cache.
@@ -350,9 +315,10 @@ void MeasureStartUp() {
                                       bare.push_back(StartProgram(BARE_DIALOG_EXE, clrFace));
                                       return bare.back().seconds;
                                   }});
-    Rows().push_back(Row{"start-up of Velmora.exe to its first complete paint",
-                         Median(times[0]) * 1e3, "the bare dialog program", Median(times[1]) * 1e3,
-                         Median(Ratios(times[0], times[1])), 1.1, "ms"});
+    std::vector<Row> rows;
+    rows.push_back(Row{"start-up of Velmora.exe to its first complete paint",
+                       Median(times[0]) * 1e3, "the bare dialog program", Median(times[1]) * 1e3,
+                       Median(Ratios(times[0], times[1])), 1.1, "ms"});
 
     std::vector<double> peakProgram;
     std::vector<double> peakBare;
@@ -364,12 +330,13 @@ void MeasureStartUp() {
     }
     double mbProgram = Median(peakProgram);
     double mbBare = Median(peakBare);
-    Rows().push_back(Row{"peak working set of Velmora.exe, dialog open", mbProgram,
-                         "the bare dialog program", mbBare, mbBare > 0 ? mbProgram / mbBare : 0.0,
-                         1.1, "MB"});
+    rows.push_back(Row{"peak working set of Velmora.exe, dialog open", mbProgram,
+                       "the bare dialog program", mbBare, mbBare > 0 ? mbProgram / mbBare : 0.0,
+                       1.1, "MB"});
+    return rows;
 }
 
-void PrintTable() {
+void PrintTable(const std::vector<Row>& rows) {
     SYSTEMTIME st;
     ::GetLocalTime(&st);
     std::printf(
@@ -378,7 +345,7 @@ void PrintTable() {
         st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, kRounds, kPaintsPerRound, kStartRounds);
     std::printf("| figure | measured | against | baseline | ratio | goal | |\n");
     std::printf("|---|---:|---|---:|---:|---:|---|\n");
-    for (const Row& row : Rows()) {
+    for (const Row& row : rows) {
         std::printf("| %s | %.1f %s | %s | %.1f %s | %.2f | <= %.2f | %s |\n", row.figure.c_str(),
                     row.measured, row.unit, row.against.c_str(), row.baseline, row.unit, row.ratio,
                     row.goal, row.ratio > 0 && row.ratio <= row.goal ? "met" : "missed");
@@ -395,7 +362,10 @@ int main() {
 
     CBenchDialog dlg;
     dlg.DoModal();
-    MeasureStartUp();
-    PrintTable();
+    std::vector<Row> rows = dlg.m_rows;
+    for (Row& row : MeasureStartUp()) {
+        rows.push_back(row);
+    }
+    PrintTable(rows);
     return 0;
 }

@@ -16,7 +16,6 @@ struct NMCOLORSWATCH {
 class CColorSwatch : public CWnd {
 public:
     CColorSwatch() = default;
-    ~CColorSwatch() override {}
 
     // Data members, written directly by the owner, who invalidates the swatch after
     // changing the colour.

@@ -49,7 +49,6 @@ CCustomGroupBox::CCustomGroupBox() {
 
 BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
 ON_WM_PAINT()
-ON_WM_ENABLE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_PRINTCLIENT, &CCustomGroupBox::OnPrintClient)
 END_MESSAGE_MAP()
@@ -83,22 +82,23 @@ void CCustomGroupBox::Paint(CDC& dc) {
         font.CreateStockObject(DEFAULT_GUI_FONT);
     }
 
-    CFontHandle fontOld = dc.SelectObject(font);
     CString strCaption;
     GetWindowText(strCaption);
     CRect rcCaption;
     int cyHalf = 0;
-    if (!strCaption.IsEmpty()) {
-        dc.DrawText(strCaption, rcCaption, DT_CALCRECT | DT_SINGLELINE);
-        cyHalf = rcCaption.Height() / 2;
-    } else {
-        // No caption: the frame still lies half a text line down, and nothing covers it.
-        dc.DrawText("A", 1, rcCaption, DT_CALCRECT | DT_SINGLELINE);
-        cyHalf = rcCaption.Height() / 2;
-        rcCaption.SetRectEmpty();
-        strCaption.Empty();
+    {
+        auto fontSelected = dc.SelectObject(font);
+        if (!strCaption.IsEmpty()) {
+            dc.DrawText(strCaption, rcCaption, DT_CALCRECT | DT_SINGLELINE);
+            cyHalf = rcCaption.Height() / 2;
+        } else {
+            // No caption: the frame still lies half a text line down, and nothing covers it.
+            dc.DrawText("A", 1, rcCaption, DT_CALCRECT | DT_SINGLELINE);
+            cyHalf = rcCaption.Height() / 2;
+            rcCaption.SetRectEmpty();
+            strCaption.Empty();
+        }
     }
-    dc.SelectObject(fontOld);
     rcCaption.InflateRect(2, 0);
 
     const bool bTile = m_cxTile > 0 && m_cyTile > 0;
@@ -114,7 +114,7 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // format and selecting such a bitmap each wait for the X server; the pixels are the same.
     CBitmap bmpCaption;
     bmpCaption.CreateDIBSection(&dc, cxSurface, cySurface);
-    CBitmapHandle bmpSurfaceOld = dcSurface.SelectObject(bmpCaption);
+    auto bmpSelected = dcSurface.SelectObject(bmpCaption);
     dcSurface.SetMapMode(dc.GetMapMode());
 
     // Where the control's client origin lies in the parent's client area.
@@ -149,7 +149,7 @@ void CCustomGroupBox::Paint(CDC& dc) {
         pParent->SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dcSurface.GetSafeHdc()),
                              reinterpret_cast<LPARAM>(m_hWnd));
     }
-    CFontHandle fontSurfaceOld = dcSurface.SelectObject(font);
+    auto fontSurfaceSelected = dcSurface.SelectObject(font);
     dcSurface.SetBkMode(TRANSPARENT);
 
     CRect rcFrame(0, cyHalf, rcClient.Width(), rcClient.Height());
@@ -179,18 +179,8 @@ void CCustomGroupBox::Paint(CDC& dc) {
     dc.BitBlt(rcClient.left + kCaptionLeft, 0, rcCaption.Width(), rcCaption.Height(), &dcSurface, 0,
               0, SRCCOPY);
 
-    dcSurface.SelectObject(fontSurfaceOld);
-    if (bmpSurfaceOld.GetSafeHandle() != nullptr) {
-        dcSurface.SelectObject(bmpSurfaceOld);
-    }
-    // What remains goes in reverse order of creation: the caption bitmap, the surface, the
-    // caption text, the font, and last the paint of the caller.
-}
-
-void CCustomGroupBox::OnEnable(BOOL) {
-    // Held off the screen and followed by a repaint, as every message the button draws on:
-    // the next paint reads the new state, and the whole control changes its look.
-    Default();
+    // What remains goes in reverse order of creation: the surface's font and bitmap are
+    // selected back, then the caption bitmap, the surface, the caption text and the font go.
 }
 
 LRESULT CCustomGroupBox::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {

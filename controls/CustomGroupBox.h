@@ -19,11 +19,9 @@
 class CCustomGroupBox : public CButton {
 public:
     CCustomGroupBox();
-    ~CCustomGroupBox() override = default;
 
 protected:
     void OnPaint();
-    void OnEnable(BOOL bEnable);
     void OnDestroy();
     LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
 

@@ -15,10 +15,6 @@ CTiledDialog::CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent)
     }
 }
 
-void CTiledDialog::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-}
-
 BEGIN_MESSAGE_MAP(CTiledDialog, CDialog)
 ON_WM_CTLCOLOR()
 ON_WM_DESTROY()

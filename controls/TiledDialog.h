@@ -7,11 +7,8 @@
 class CTiledDialog : public CDialog {
 public:
     CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent);
-    ~CTiledDialog() override = default;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC* pDC);

@@ -42,7 +42,7 @@ namespace {
 
 // The dialog manager's procedure calls this for every message our window procedure passes
 // on; the message maps have had their turn by then.
-INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) {
+INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) noexcept {
     return FALSE;
 }
 
@@ -54,7 +54,7 @@ bool IsDialogClass(HWND hWnd) {
 
 // Attaches the dialog object to its window the moment the dialog manager creates it, so
 // that every message, even those before WM_INITDIALOG, goes through the message map.
-LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) noexcept {
     auto& state = State();
     HHOOK hHook = state.hHookCbt;
     if (nCode == HCBT_CREATEWND && state.pWndInit != nullptr) {

@@ -1,6 +1,6 @@
 // Drawing: geometry types, graphics objects and device contexts.
 // Ownership lives in the type: CBitmap, CFont and CBrush delete what they hold (a stock
-// object excepted); CBitmapHandle and CFontHandle only borrow.
+// object excepted); CFontHandle only borrows.
 #pragma once
 
 #include <windows.h>
@@ -18,11 +18,6 @@ struct CPoint : POINT {
     CPoint(int x0, int y0) : POINT{x0, y0} {}
 };
 
-struct CSize : SIZE {
-    CSize() : SIZE{0, 0} {}
-    CSize(int cx0, int cy0) : SIZE{cx0, cy0} {}
-};
-
 struct CRect : RECT {
     CRect() : RECT{0, 0, 0, 0} {}
     CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
@@ -30,8 +25,6 @@ struct CRect : RECT {
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    CPoint TopLeft() const { return CPoint(left, top); }
-    BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
     void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
     void SetRectEmpty() { ::SetRectEmpty(this); }
@@ -136,10 +129,32 @@ private:
 };
 
 using CBitmap = CGdiObjectT<HBITMAP, true>;
-using CBitmapHandle = CGdiObjectT<HBITMAP, false>;
 using CFont = CGdiObjectT<HFONT, true>;
 using CFontHandle = CGdiObjectT<HFONT, false>;
 using CBrush = CGdiObjectT<HBRUSH, true>;
+
+// An object selected into a device context for the life of the guard, which then selects
+// back the object it replaced, whichever way the scope is left.
+template <class H>
+class CSelection {
+public:
+    CSelection(HDC hdc, H hObject)
+        : m_hdc(hdc), m_hOld(static_cast<H>(::SelectObject(hdc, hObject))) {}
+    ~CSelection() {
+        if (m_hOld != nullptr) {
+            ::SelectObject(m_hdc, m_hOld);
+        }
+    }
+    CSelection(const CSelection&) = delete;
+    CSelection& operator=(const CSelection&) = delete;
+
+    // Whether the selection took place.
+    explicit operator bool() const { return m_hOld != nullptr; }
+
+private:
+    HDC m_hdc;
+    H m_hOld;
+};
 
 // A device context. One made here (CreateCompatibleDC) is deleted by the destructor; one
 // wrapped from a handle that came with a message is only borrowed.
@@ -157,14 +172,12 @@ public:
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
 
-    // Each hands back the object it replaced, for selecting back before the DC goes.
-    template <bool M>
-    CBitmapHandle SelectObject(const CGdiObjectT<HBITMAP, M>& bitmap) {
-        return CBitmapHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap.m_hObject)));
-    }
-    template <bool M>
-    CFontHandle SelectObject(const CGdiObjectT<HFONT, M>& font) {
-        return CFontHandle(static_cast<HFONT>(::SelectObject(m_hDC, font.m_hObject)));
+    // Selects a bitmap or a font until the guard goes; keep the guard in a scope that ends
+    // before the DC and the object do.
+    template <class H, bool M>
+    [[nodiscard]] CSelection<H> SelectObject(const CGdiObjectT<H, M>& object) requires(
+        std::is_same_v<H, HBITMAP> || std::is_same_v<H, HFONT>) {
+        return CSelection<H>(m_hDC, object.m_hObject);
     }
 
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
@@ -192,9 +205,7 @@ public:
     }
 
     int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
-    int GetBkMode() const { return ::GetBkMode(m_hDC); }
     COLORREF SetTextColor(COLORREF clr) { return ::SetTextColor(m_hDC, clr); }
-    COLORREF GetTextColor() const { return ::GetTextColor(m_hDC); }
     int GetMapMode() const { return ::GetMapMode(m_hDC); }
     int SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
     BOOL LPtoDP(LPPOINT lpPoints, int nCount = 1) const {

@@ -50,7 +50,18 @@ ClassOf<F>* Target(CCmdTarget* p) {
     return static_cast<ClassOf<F>*>(p);
 }
 
-// void F()
+// Reaches a class's own table whatever the access its DECLARE_MESSAGE_MAP() stands under:
+// each class with a map befriends it.
+struct MapAccess {
+    template <class T>
+    static const MsgMap* ThisMap() {
+        return T::GetThisMessageMap();
+    }
+};
+
+// Each entry macro stands beside the thunk it uses; the ones whose arguments need the window
+// and drawing wrappers are in Wnd.h.
+
 template <auto F>
 LRESULT VoidThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
     static_assert(kHasSignature<F, void()>, "handler must be void F()");
@@ -58,15 +69,19 @@ LRESULT VoidThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
     return 0;
 }
 
-// void OnEnable(BOOL bEnable)
-template <auto F>
-LRESULT EnableThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM) {
-    static_assert(kHasSignature<F, void(BOOL)>, "handler must be void OnEnable(BOOL)");
-    (Target<F>(p)->*F)(static_cast<BOOL>(wParam));
-    return 0;
-}
+}  // namespace afx
 
-// void OnSysCommand(UINT nID, LPARAM lParam)
+// void OnPaint()
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, &afx::VoidThunk<&ThisClass::OnPaint>},
+// void OnDestroy()
+#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, &afx::VoidThunk<&ThisClass::OnDestroy>},
+// void memberFxn()
+#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, id, &afx::VoidThunk<memberFxn>},
+// void memberFxn()
+#define ON_BN_CLICKED(id, memberFxn) {WM_COMMAND, BN_CLICKED, id, &afx::VoidThunk<memberFxn>},
+
+namespace afx {
+
 template <auto F>
 LRESULT SysCommandThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, void(UINT, LPARAM)>,
@@ -75,14 +90,27 @@ LRESULT SysCommandThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-// HCURSOR OnQueryDragIcon()
+}  // namespace afx
+
+// void OnSysCommand(UINT nID, LPARAM lParam)
+#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, &afx::SysCommandThunk<&ThisClass::OnSysCommand>},
+
+namespace afx {
+
 template <auto F>
 LRESULT QueryDragIconThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
     static_assert(kHasSignature<F, HCURSOR()>, "handler must be HCURSOR OnQueryDragIcon()");
     return reinterpret_cast<LRESULT>((Target<F>(p)->*F)());
 }
 
-// LRESULT F(WPARAM, LPARAM)
+}  // namespace afx
+
+// HCURSOR OnQueryDragIcon()
+#define ON_WM_QUERYDRAGICON() \
+    {WM_QUERYDRAGICON, 0, 0, &afx::QueryDragIconThunk<&ThisClass::OnQueryDragIcon>},
+
+namespace afx {
+
 template <auto F>
 LRESULT MessageThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, LRESULT(WPARAM, LPARAM)>,
@@ -90,7 +118,13 @@ LRESULT MessageThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     return (Target<F>(p)->*F)(wParam, lParam);
 }
 
-// void F(NMHDR* pNMHDR, LRESULT* pResult)
+}  // namespace afx
+
+// LRESULT memberFxn(WPARAM wParam, LPARAM lParam)
+#define ON_MESSAGE(message, memberFxn) {message, 0, 0, &afx::MessageThunk<memberFxn>},
+
+namespace afx {
+
 template <auto F>
 LRESULT NotifyThunk(CCmdTarget* p, UINT, WPARAM, LPARAM lParam) {
     static_assert(kHasSignature<F, void(NMHDR*, LRESULT*)>,
@@ -100,15 +134,11 @@ LRESULT NotifyThunk(CCmdTarget* p, UINT, WPARAM, LPARAM lParam) {
     return result;
 }
 
-// Thunks whose arguments need the window and drawing wrappers; defined in Wnd.h.
-template <auto F>
-LRESULT EraseBkgndThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM);
-template <auto F>
-LRESULT CtlColorThunk(CCmdTarget* p, UINT nMsg, WPARAM wParam, LPARAM lParam);
-template <auto F>
-LRESULT LButtonDblClkThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam);
-
 }  // namespace afx
+
+// void memberFxn(NMHDR* pNMHDR, LRESULT* pResult)
+#define ON_NOTIFY(code, id, memberFxn) \
+    {WM_NOTIFY, static_cast<UINT>(code), id, &afx::NotifyThunk<memberFxn>},
 
 // Anything that handles messages or commands through a map.
 class CCmdTarget {
@@ -128,13 +158,15 @@ public:
 
 protected:
     static const afx::MsgMap* GetThisMessageMap();
+
+private:
+    friend struct afx::MapAccess;
 };
 
+// Declares the class's table; what follows keeps the access that stood before it.
 #define DECLARE_MESSAGE_MAP()                      \
-protected:                                         \
+    friend struct afx::MapAccess;                  \
     static const afx::MsgMap* GetThisMessageMap(); \
-                                                   \
-public:                                            \
     const afx::MsgMap* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)           \
@@ -145,38 +177,10 @@ public:                                            \
         using ThisClass [[maybe_unused]] = theClass;     \
         using TheBaseClass = baseClass;                  \
         static const afx::MsgMapEntry s_entries[] = {
-#define END_MESSAGE_MAP()                                                           \
-    { 0, 0, 0, nullptr }                                                            \
-    }                                                                               \
-    ;                                                                               \
-    static const afx::MsgMap s_map = {&TheBaseClass::GetThisMessageMap, s_entries}; \
-    return &s_map;                                                                  \
+#define END_MESSAGE_MAP()                                                                 \
+    { 0, 0, 0, nullptr }                                                                  \
+    }                                                                                     \
+    ;                                                                                     \
+    static const afx::MsgMap s_map = {&afx::MapAccess::ThisMap<TheBaseClass>, s_entries}; \
+    return &s_map;                                                                        \
     }
-
-// void OnPaint()
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, &afx::VoidThunk<&ThisClass::OnPaint>},
-// void OnDestroy()
-#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, &afx::VoidThunk<&ThisClass::OnDestroy>},
-// void OnEnable(BOOL bEnable)
-#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, &afx::EnableThunk<&ThisClass::OnEnable>},
-// BOOL OnEraseBkgnd(CDC* pDC)
-#define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, &afx::EraseBkgndThunk<&ThisClass::OnEraseBkgnd>},
-// HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-#define ON_WM_CTLCOLOR() {afx::kCtlColorEntry, 0, 0, &afx::CtlColorThunk<&ThisClass::OnCtlColor>},
-// void OnSysCommand(UINT nID, LPARAM lParam)
-#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, &afx::SysCommandThunk<&ThisClass::OnSysCommand>},
-// HCURSOR OnQueryDragIcon()
-#define ON_WM_QUERYDRAGICON() \
-    {WM_QUERYDRAGICON, 0, 0, &afx::QueryDragIconThunk<&ThisClass::OnQueryDragIcon>},
-// void OnLButtonDblClk(UINT nFlags, CPoint point)
-#define ON_WM_LBUTTONDBLCLK() \
-    {WM_LBUTTONDBLCLK, 0, 0, &afx::LButtonDblClkThunk<&ThisClass::OnLButtonDblClk>},
-// LRESULT memberFxn(WPARAM wParam, LPARAM lParam)
-#define ON_MESSAGE(message, memberFxn) {message, 0, 0, &afx::MessageThunk<memberFxn>},
-// void memberFxn()
-#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, id, &afx::VoidThunk<memberFxn>},
-// void memberFxn()
-#define ON_BN_CLICKED(id, memberFxn) {WM_COMMAND, BN_CLICKED, id, &afx::VoidThunk<memberFxn>},
-// void memberFxn(NMHDR* pNMHDR, LRESULT* pResult)
-#define ON_NOTIFY(code, id, memberFxn) \
-    {WM_NOTIFY, static_cast<UINT>(code), id, &afx::NotifyThunk<memberFxn>},

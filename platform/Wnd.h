@@ -11,7 +11,7 @@
 class CDataExchange;
 
 // The window procedure of every window that has a CWnd attached.
-LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
 
 class CWnd : public CCmdTarget {
 public:
@@ -28,10 +28,8 @@ public:
     // Attaches this object to an existing window and routes its messages through the
     // message map; the window's own procedure then does the default processing.
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
     operator HWND() const { return m_hWnd; }
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     BOOL DestroyWindow();
     LRESULT SendMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const {
@@ -87,7 +85,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM) noexcept;
     bool OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     void Detach();
 
@@ -100,7 +98,6 @@ class CButton : public CWnd {};
 
 namespace afx {
 
-// BOOL OnEraseBkgnd(CDC* pDC)
 template <auto F>
 LRESULT EraseBkgndThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM) {
     static_assert(kHasSignature<F, BOOL(CDC*)>, "handler must be BOOL OnEraseBkgnd(CDC*)");
@@ -108,7 +105,13 @@ LRESULT EraseBkgndThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM) {
     return (Target<F>(p)->*F)(&dc);
 }
 
-// HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+}  // namespace afx
+
+// BOOL OnEraseBkgnd(CDC* pDC)
+#define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, &afx::EraseBkgndThunk<&ThisClass::OnEraseBkgnd>},
+
+namespace afx {
+
 template <auto F>
 LRESULT CtlColorThunk(CCmdTarget* p, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, HBRUSH(CDC*, CWnd*, UINT)>,
@@ -118,7 +121,13 @@ LRESULT CtlColorThunk(CCmdTarget* p, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return reinterpret_cast<LRESULT>((Target<F>(p)->*F)(&dc, pWnd, nMsg - WM_CTLCOLORMSGBOX));
 }
 
-// void OnLButtonDblClk(UINT nFlags, CPoint point)
+}  // namespace afx
+
+// HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+#define ON_WM_CTLCOLOR() {afx::kCtlColorEntry, 0, 0, &afx::CtlColorThunk<&ThisClass::OnCtlColor>},
+
+namespace afx {
+
 template <auto F>
 LRESULT LButtonDblClkThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, void(UINT, CPoint)>,
@@ -130,3 +139,7 @@ LRESULT LButtonDblClkThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace afx
+
+// void OnLButtonDblClk(UINT nFlags, CPoint point)
+#define ON_WM_LBUTTONDBLCLK() \
+    {WM_LBUTTONDBLCLK, 0, 0, &afx::LButtonDblClkThunk<&ThisClass::OnLButtonDblClk>},

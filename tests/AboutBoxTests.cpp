@@ -6,21 +6,15 @@
 
 #include "WinApp.h"
 #include "app/AboutDialog.h"
-#include "app/MainDialog.h"
 #include "resource.h"
 #include "support/Fixtures.h"
+#include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "support/Pixels.h"
+#include "support/Process.h"
+#include "support/TestDialogs.h"
 
 namespace {
-
-constexpr const char* kAboutCaption = "About Velmora";
-
-class CTestMainDialog : public CMainDialog {
-public:
-    CTestMainDialog() : CMainDialog(nullptr) {}
-    using CMainDialog::m_clrText;
-};
 
 // The main dialog as the application's main window, as the program runs it, so that the
 // About box finds its owner.
@@ -86,7 +80,7 @@ bool SysCommandOpensAbout(HWND hMain, UINT nID, const std::function<void(HWND)>&
     return bSeen;
 }
 
-TEST(AboutMenu, SystemMenuEndsWithASeparatorAndTheAboutEntry) {
+TEST(AboutBoxMenu, SystemMenuEndsWithASeparatorAndTheAboutEntry) {
     std::vector<MenuItem> withEntry = SystemMenuOfMainDialog();
     std::vector<MenuItem> plain;
     {
@@ -115,10 +109,10 @@ TEST(AboutMenu, SystemMenuEndsWithASeparatorAndTheAboutEntry) {
     EXPECT_EQ(ownPart, plain);
 }
 
-class AboutCommand : public ::testing::TestWithParam<UINT> {};
+class AboutBoxCommand : public ::testing::TestWithParam<UINT> {};
 
 // The low four bits of a system command are the system's: every one of them opens the box.
-TEST_P(AboutCommand, OpensTheAboutBoxOwnedByTheDisabledMainDialog) {
+TEST_P(AboutBoxCommand, OpensTheAboutBoxOwnedByTheDisabledMainDialog) {
     UINT nID = GetParam();
     CTestMainDialog dlg;
     MainWindowScope scope(&dlg);
@@ -137,7 +131,7 @@ TEST_P(AboutCommand, OpensTheAboutBoxOwnedByTheDisabledMainDialog) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(About, AboutCommand, ::testing::Range(0x0010u, 0x0020u),
+INSTANTIATE_TEST_SUITE_P(About, AboutBoxCommand, ::testing::Range(0x0010u, 0x0020u),
                          [](const auto& info) { return "Id" + std::to_string(info.param); });
 
 enum class Expect { StaysAsItWas, MoveLoop, Minimised, EndedCancel };
@@ -159,9 +153,9 @@ void CALLBACK EndMoveTimer(HWND, UINT, UINT_PTR idEvent, DWORD) {
     s_bMoveLoopRan = true;
 }
 
-class OtherSysCommand : public ::testing::TestWithParam<DefaultCase> {};
+class AboutBoxOtherSysCommand : public ::testing::TestWithParam<DefaultCase> {};
 
-TEST_P(OtherSysCommand, TakesTheSystemsHandling) {
+TEST_P(AboutBoxOtherSysCommand, TakesTheSystemsHandling) {
     const DefaultCase& c = GetParam();
     CTestMainDialog dlg;
     MainWindowScope scope(&dlg);
@@ -208,7 +202,7 @@ TEST_P(OtherSysCommand, TakesTheSystemsHandling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    About, OtherSysCommand,
+    About, AboutBoxOtherSysCommand,
     ::testing::Values(DefaultCase{"BelowAboutId", 0x000F, Expect::StaysAsItWas},
                       DefaultCase{"AboveAboutId", 0x0020, Expect::StaysAsItWas},
                       DefaultCase{"Move", SC_MOVE, Expect::MoveLoop},
@@ -249,7 +243,7 @@ TEST(AboutBox, TiledWithTextsInTheSystemTextColour) {
             for (int y = 0; y < img.cy; ++y) {
                 for (int x = 0; x < img.cx; ++x) {
                     COLORREF clr = img.At(x, y);
-                    COLORREF clrStone = TileImage().At(x % 75, y % 75);
+                    COLORREF clrStone = Stone(x, y);
                     POINT pt = {x, y};
                     Part* pPart = nullptr;
                     for (Part& part : parts) {
@@ -326,9 +320,9 @@ struct EndCase {
     INT_PTR nExpected;
 };
 
-class AboutEnding : public ::testing::TestWithParam<EndCase> {};
+class AboutBoxEnding : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(AboutEnding, EndsTheBoxWithItsCode) {
+TEST_P(AboutBoxEnding, EndsTheBoxWithItsCode) {
     const EndCase& c = GetParam();
     CAboutDialog dlg;
     HWND hFocus = nullptr;
@@ -343,7 +337,7 @@ TEST_P(AboutEnding, EndsTheBoxWithItsCode) {
     EXPECT_EQ(dlg.m_hWnd, nullptr) << "the window is destroyed";
 }
 
-INSTANTIATE_TEST_SUITE_P(About, AboutEnding,
+INSTANTIATE_TEST_SUITE_P(About, AboutBoxEnding,
                          ::testing::Values(EndCase{"OKButton", BM_CLICK, 0, IDOK},
                                            EndCase{"Enter", WM_KEYDOWN, VK_RETURN, IDOK},
                                            EndCase{"Escape", WM_KEYDOWN, VK_ESCAPE, IDCANCEL},

@@ -3,119 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "GroupBoxFixtures.h"
-#include "app/MainDialog.h"
 #include "controls/CustomGroupBox.h"
-#include "controls/TiledDialog.h"
 #include "resource.h"
 #include "support/Fixtures.h"
 #include "support/GdiCount.h"
+#include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "support/Pixels.h"
+#include "support/TestDialogs.h"
 
 namespace {
 
 constexpr int kIdGroup = 2601;
 constexpr char kCaption[] = "Custom-Painted Group Box";
-constexpr int kCaptionLeft = 10;
 // Text colours that the stone never shows, so that a pixel of one of them is a letter.
 constexpr COLORREF kLetters = RGB(255, 0, 255);
 constexpr COLORREF kOtherLetters = RGB(0, 255, 64);
-
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kGrey = RGB(192, 192, 192);
-const COLORREF kBlack = RGB(0, 0, 0);
-
-int Wrap(int n, int m) {
-    return ((n % m) + m) % m;
-}
-
-// What the parent shows at its client pixel (x, y): the tile repeated from its client
-// origin, or the dialog's colour when it has no tile.
-COLORREF ParentPixel(int x, int y, bool bTile) {
-    if (!bTile) {
-        return ::GetSysColor(COLOR_3DFACE);
-    }
-    const Image& tile = TileImage();
-    return tile.At(Wrap(x, tile.cx), Wrap(y, tile.cy));
-}
-
-bool TileShows(COLORREF clr) {
-    return std::find(TileImage().px.begin(), TileImage().px.end(), clr) != TileImage().px.end();
-}
-
-// Who asked a dialog for colours last, and what the device context it brought held then.
-struct CtlColorLog {
-    bool bCapture = false;  // whether to read the context's bitmap back
-    int nRequests = 0;
-    HWND hFrom = nullptr;
-    UINT nKind = 0;
-    DWORD nDcType = 0;
-    SIZE sizeBitmap{};
-    Image surface;
-
-    void Record(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        ++nRequests;
-        hFrom = pWnd != nullptr ? pWnd->m_hWnd : nullptr;
-        nKind = nCtlColor;
-        nDcType = ::GetObjectType(pDC->m_hDC);
-        BITMAP bm{};
-        sizeBitmap = SIZE{0, 0};
-        if (::GetObjectA(::GetCurrentObject(pDC->m_hDC, OBJ_BITMAP), sizeof bm, &bm) == sizeof bm) {
-            sizeBitmap = SIZE{bm.bmWidth, bm.bmHeight};
-        }
-        if (bCapture && nDcType == OBJ_MEMDC) {
-            surface = CaptureDC(pDC->m_hDC, sizeBitmap.cx, sizeBitmap.cy);
-        }
-    }
-};
-
-// A tiled dialog with room for group boxes anywhere, whose text colour the tests set.
-class CGroupBoxTestDialog : public CTiledDialog {
-public:
-    CGroupBoxTestDialog() : CTiledDialog(IDB_TILE, IDD_TEST_GROUPBOX, nullptr) {}
-    using CTiledDialog::m_clrText;
-    CtlColorLog m_log;
-
-protected:
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        m_log.Record(pDC, pWnd, nCtlColor);
-        return CTiledDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    }
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CGroupBoxTestDialog, CTiledDialog)
-ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
-// The program's main dialog, with the same record of colour requests.
-class CTestMainDialog : public CMainDialog {
-public:
-    CTestMainDialog() : CMainDialog(nullptr) {}
-    using CMainDialog::m_clrText;
-    CtlColorLog m_log;
-
-protected:
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        m_log.Record(pDC, pWnd, nCtlColor);
-        return CMainDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    }
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CTestMainDialog, CMainDialog)
-ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
 
 class CTestGroupBox : public CCustomGroupBox {
 public:
@@ -142,274 +51,6 @@ public:
         return hCtrl;
     }
 };
-
-HFONT FontOf(HWND hWnd) {
-    return reinterpret_cast<HFONT>(::SendMessageA(hWnd, WM_GETFONT, 0, 0));
-}
-
-// The extent DrawText gives the text on one line.
-SIZE Measure(HFONT hFont, const std::string& text, UINT nExtra = 0) {
-    HDC hdc = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    RECT rc = {0, 0, 0, 0};
-    ::DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc,
-                DT_CALCRECT | DT_SINGLELINE | nExtra);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(nullptr, hdc);
-    return SIZE{rc.right - rc.left, rc.bottom - rc.top};
-}
-
-// The pixels of a cx x cy block that DrawText colours for the text, drawn into the block's
-// rectangle moved by (dx, dy).
-std::vector<bool> TextMask(HFONT hFont, const std::string& text, int cx, int cy, int dx, int dy,
-                           UINT nFormat = DT_CENTER | DT_SINGLELINE) {
-    std::vector<bool> mask(static_cast<size_t>(std::max(cx, 0)) * std::max(cy, 0), false);
-    if (cx <= 0 || cy <= 0) {
-        return mask;
-    }
-    DibSurface surface(cx, cy);
-    HDC hdc = surface.Dc();
-    HGDIOBJ hOldFont = ::SelectObject(hdc, hFont);
-    ::SetBkMode(hdc, TRANSPARENT);
-    ::SetTextColor(hdc, kWhite);
-    RECT rc = {dx, dy, dx + cx, dy + cy};
-    ::DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, nFormat);
-    ::GdiFlush();
-    const DWORD* p = surface.Bits();
-    for (size_t i = 0; i < mask.size(); ++i) {
-        mask[i] = (p[i] & 0xFFFFFF) != 0;
-    }
-    ::SelectObject(hdc, hOldFont);
-    return mask;
-}
-
-// Everything the look of a group box depends on.
-struct Scene {
-    int cx = 0;  // client size
-    int cy = 0;
-    int px = 0;  // client origin in the parent's client area
-    int py = 0;
-    HFONT hFont = nullptr;
-    std::string caption;
-    bool bEnabled = true;
-    COLORREF clrText = kBlack;
-    bool bTile = true;
-};
-
-Scene SceneOf(HWND hCtrl, COLORREF clrText, bool bTile = true) {
-    Scene s;
-    RECT rc;
-    ::GetClientRect(hCtrl, &rc);
-    s.cx = rc.right;
-    s.cy = rc.bottom;
-    POINT pt = {0, 0};
-    ::MapWindowPoints(hCtrl, ::GetParent(hCtrl), &pt, 1);
-    s.px = pt.x;
-    s.py = pt.y;
-    s.hFont = FontOf(hCtrl);
-    char szText[256] = {};
-    ::GetWindowTextA(hCtrl, szText, sizeof szText);
-    s.caption = szText;
-    s.bEnabled = ::IsWindowEnabled(hCtrl) != FALSE;
-    s.clrText = clrText;
-    s.bTile = bTile;
-    return s;
-}
-
-enum Kind { kElsewhere, kFrame, kCaptionBackground, kLetter, kKinds };
-const char* const kKindNames[kKinds] = {"unpainted", "frame", "caption background", "letter"};
-
-// What the control must show at each of its client pixels, and why.
-struct Expected {
-    Image img;
-    std::vector<Kind> kind;
-    int w = 0;  // measured caption
-    int h = 0;
-    int half = 0;
-
-    Kind KindAt(int x, int y) const { return kind[static_cast<size_t>(y) * img.cx + x]; }
-    void Set(int x, int y, COLORREF clr, Kind k) {
-        if (img.Contains(x, y)) {
-            img.px[static_cast<size_t>(y) * img.cx + x] = clr;
-            kind[static_cast<size_t>(y) * img.cx + x] = k;
-        }
-    }
-};
-
-struct FrameColumn {
-    COLORREF clr[3][2];
-};
-
-FrameColumn EnabledFrames() {
-    return {{{kWhite, kBlack}, {kGrey, kGrey}, {kBlack, kWhite}}};
-}
-
-FrameColumn DisabledFrames() {
-    COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
-    COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    COLORREF light = ::GetSysColor(COLOR_3DLIGHT);
-    return {{{shadow, highlight}, {light, light}, {highlight, shadow}}};
-}
-
-Expected ExpectControl(const Scene& s) {
-    Expected e;
-    e.img.cx = s.cx;
-    e.img.cy = s.cy;
-    e.img.px.resize(static_cast<size_t>(s.cx) * s.cy);
-    e.kind.assign(e.img.px.size(), kElsewhere);
-    for (int y = 0; y < s.cy; ++y) {
-        for (int x = 0; x < s.cx; ++x) {
-            e.Set(x, y, ParentPixel(s.px + x, s.py + y, s.bTile), kElsewhere);
-        }
-    }
-
-    SIZE ext = Measure(s.hFont, s.caption.empty() ? "A" : s.caption);
-    e.half = ext.cy / 2;
-    if (!s.caption.empty()) {
-        e.w = ext.cx;
-        e.h = ext.cy;
-    }
-
-    // Three frames, each one pixel inside the one before: top and left lines in the first
-    // colour, right and bottom lines (with the top-right and bottom-left pixels) in the second.
-    FrameColumn frames = s.bEnabled ? EnabledFrames() : DisabledFrames();
-    for (int k = 0; k < 3; ++k) {
-        int l = k, t = e.half + k, r = s.cx - k, b = s.cy - k;
-        if (r <= l || b <= t) {
-            continue;
-        }
-        COLORREF c1 = frames.clr[k][0], c2 = frames.clr[k][1];
-        for (int x = l; x <= r - 2; ++x)
-            e.Set(x, t, c1, kFrame);
-        for (int y = t; y <= b - 2; ++y)
-            e.Set(l, y, c1, kFrame);
-        for (int y = t; y <= b - 1; ++y)
-            e.Set(r - 1, y, c2, kFrame);
-        for (int x = l; x <= r - 1; ++x)
-            e.Set(x, b - 1, c2, kFrame);
-    }
-
-    // The caption block, over the frame: what the parent shows there, and the letters.
-    int cxBlock = e.w + 4;
-    int cyBlock = e.h;
-    std::vector<bool> letters, highlight;
-    if (s.bEnabled) {
-        letters = TextMask(s.hFont, s.caption, cxBlock, cyBlock, 0, 0);
-    } else {
-        letters = TextMask(s.hFont, s.caption, cxBlock, cyBlock, 0, 0);
-        highlight = TextMask(s.hFont, s.caption, cxBlock, cyBlock, 1, 1);
-    }
-    for (int j = 0; j < cyBlock; ++j) {
-        for (int i = 0; i < cxBlock; ++i) {
-            int x = kCaptionLeft + i, y = j;
-            size_t n = static_cast<size_t>(j) * cxBlock + i;
-            if (letters[n]) {
-                e.Set(x, y, s.bEnabled ? s.clrText : ::GetSysColor(COLOR_GRAYTEXT), kLetter);
-            } else if (!highlight.empty() && highlight[n]) {
-                e.Set(x, y, ::GetSysColor(COLOR_BTNHIGHLIGHT), kLetter);
-            } else {
-                e.Set(x, y, ParentPixel(s.px + x, s.py + y, s.bTile), kCaptionBackground);
-            }
-        }
-    }
-    return e;
-}
-
-// Differences between what the screen shows and what it must, counted by kind.
-struct Differences {
-    int counts[kKinds + 1] = {};  // the last one: the parent around the control
-    int checked = 0;
-    std::ostringstream first;
-
-    int Total() const {
-        int n = 0;
-        for (int c : counts)
-            n += c;
-        return n;
-    }
-    std::string Describe() const {
-        std::ostringstream out;
-        for (int k = 0; k < kKinds; ++k) {
-            out << counts[k] << " " << kKindNames[k] << ", ";
-        }
-        out << counts[kKinds] << " around the control differ, of " << checked << "; "
-            << first.str();
-        return out.str();
-    }
-};
-
-using PixelFilter = std::function<bool(int x, int y, Kind kind)>;
-
-// Compares the dialog's client area around the control (its rectangle grown by margin)
-// with what must be there: inside it the expected pixels, outside the parent's pattern.
-// Pixels outside the dialog's client area cannot be seen and are skipped, as are the
-// control's own pixels that the filter leaves out.
-Differences CompareScreen(const Image& screen, const Scene& s, const Expected& e, int margin,
-                          const PixelFilter& filter = nullptr) {
-    Differences d;
-    int nReported = 0;
-    for (int y = s.py - margin; y < s.py + s.cy + margin; ++y) {
-        for (int x = s.px - margin; x < s.px + s.cx + margin; ++x) {
-            if (!screen.Contains(x, y)) {
-                continue;
-            }
-            int cx = x - s.px, cy = y - s.py;
-            bool inside = e.img.Contains(cx, cy);
-            Kind kind = inside ? e.KindAt(cx, cy) : kElsewhere;
-            if (inside && filter && !filter(cx, cy, kind)) {
-                continue;
-            }
-            COLORREF expected = inside ? e.img.At(cx, cy) : ParentPixel(x, y, s.bTile);
-            ++d.checked;
-            if (screen.At(x, y) != expected) {
-                ++d.counts[inside ? kind : kKinds];
-                if (nReported++ < 4) {
-                    d.first << "control (" << cx << ", " << cy << ") "
-                            << (inside ? kKindNames[kind] : "outside") << " is "
-                            << ColorName(screen.At(x, y)) << ", expected " << ColorName(expected)
-                            << "; ";
-                }
-            }
-        }
-    }
-    return d;
-}
-
-// The caption surface as the parent got it: the parent's pattern everywhere, no letter yet.
-int SurfaceDifferences(const CtlColorLog& log, const Scene& s, std::string* pFirst) {
-    int n = 0;
-    int cx = std::min(log.surface.cx, s.cx - kCaptionLeft);
-    int cy = std::min(log.surface.cy, s.cy);
-    for (int j = 0; j < cy; ++j) {
-        for (int i = 0; i < cx; ++i) {
-            COLORREF expected = ParentPixel(s.px + kCaptionLeft + i, s.py + j, s.bTile);
-            if (log.surface.At(i, j) != expected && n++ == 0) {
-                *pFirst = "surface (" + std::to_string(i) + ", " + std::to_string(j) + ") is " +
-                          ColorName(log.surface.At(i, j)) + ", expected " + ColorName(expected);
-            }
-        }
-    }
-    return n;
-}
-
-// The letters that show on the screen in the caption block: pixels of the text colour.
-std::vector<bool> LettersOnScreen(const Image& screen, const Scene& s, const Expected& e,
-                                  COLORREF clr) {
-    int cxBlock = e.w + 4;
-    std::vector<bool> letters(static_cast<size_t>(cxBlock) * e.h, false);
-    for (int j = 0; j < e.h; ++j) {
-        for (int i = 0; i < cxBlock; ++i) {
-            int x = s.px + kCaptionLeft + i, y = s.py + j;
-            letters[static_cast<size_t>(j) * cxBlock + i] =
-                screen.Contains(x, y) && screen.At(x, y) == clr;
-        }
-    }
-    return letters;
-}
-
-int Count(const std::vector<bool>& v) {
-    return static_cast<int>(std::count(v.begin(), v.end(), true));
-}
 
 // Paints the control now, as often as asked, without erasing anything.
 void Repaint(HWND hCtrl, int nTimes = 1) {
@@ -460,7 +101,7 @@ TEST(CustomGroupBox, HoldsOnlyItsTileAndReleasesIt) {
     }
     EXPECT_EQ(CountCreatableGdiObjects(), nBefore);
 
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     RunModal(dlg, [&](HWND hDlg) {
         CTestGroupBox box;
         HBITMAP hTile = box.m_bmpTile.GetSafeHandle();
@@ -481,26 +122,25 @@ struct OffsetCase {
     int py;
 };
 
-class GroupBoxCaptionBackground : public ::testing::TestWithParam<OffsetCase> {};
+class CustomGroupBoxCaptionBackground : public ::testing::TestWithParam<OffsetCase> {};
 
 // Wherever no letter is drawn, the caption block shows exactly what the parent shows there:
 // on the screen as far as it can be seen, and in the whole surface the parent is asked to
 // colour (which is still all pattern then), for parts left of or above the parent too.
-TEST_P(GroupBoxCaptionBackground, ContinuesTheParentsPattern) {
+TEST_P(CustomGroupBoxCaptionBackground, ContinuesTheParentsPattern) {
     const OffsetCase& c = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         CTestGroupBox box;
         HWND hCtrl = box.Create(hDlg, kCaption, {c.px, c.py, c.px + 200, c.py + 40});
         ASSERT_NE(hCtrl, nullptr);
         dlg.m_log.bCapture = true;
-        Image screen = CaptureClient(hDlg);
-        Scene s = SceneOf(hCtrl, kLetters);
+        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+        const auto& [screen, s, e] = v;
         ASSERT_EQ(s.px, c.px);
         ASSERT_EQ(s.py, c.py);
-        Expected e = ExpectControl(s);
         ASSERT_GT(e.w, 100);
 
         const CtlColorLog& log = dlg.m_log;
@@ -511,7 +151,7 @@ TEST_P(GroupBoxCaptionBackground, ContinuesTheParentsPattern) {
         EXPECT_EQ(log.sizeBitmap.cx, e.w + 4);
         EXPECT_EQ(log.sizeBitmap.cy, e.h);
         std::string first;
-        EXPECT_EQ(SurfaceDifferences(log, s, &first), 0) << first;
+        EXPECT_EQ(SurfaceDifferences(log.surface, s, &first), 0) << first;
 
         Differences d = CompareScreen(screen, s, e, 8);
         EXPECT_GT(d.checked, 1000);
@@ -521,7 +161,7 @@ TEST_P(GroupBoxCaptionBackground, ContinuesTheParentsPattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ParentOffsets, GroupBoxCaptionBackground,
+    ParentOffsets, CustomGroupBoxCaptionBackground,
     ::testing::Values(OffsetCase{"WholeTileFirst", 65, 10},           // px + 10 = 75
                       OffsetCase{"FirstColumn70Wide", 70, 0},         // (px + 10) mod 75 = 5
                       OffsetCase{"RowSeamInsideTheCaption", 20, 70},  // first row 5 high
@@ -542,21 +182,19 @@ TEST(CustomGroupBox, CaptionContinuesThePatternInTheMainDialog) {
             << "bound to the custom group box";
         dlg.m_log.bCapture = true;
         Repaint(hCtrl);
-        Image screen = CaptureClient(hDlg);
-        Scene s = SceneOf(hCtrl, dlg.m_clrText);
+        const ControlView v = ViewControl(hDlg, hCtrl, dlg.m_clrText);
+        const auto& [screen, s, e] = v;
         EXPECT_GT(s.px, 0);
         EXPECT_GT(s.py, 0);
-        Expected e = ExpectControl(s);
         EXPECT_EQ(e.h, 13) << "the raster MS Sans Serif at 8 points";
 
         EXPECT_EQ(dlg.m_log.hFrom, hCtrl);
         std::string first;
-        EXPECT_EQ(SurfaceDifferences(dlg.m_log, s, &first), 0) << first;
+        EXPECT_EQ(SurfaceDifferences(dlg.m_log.surface, s, &first), 0) << first;
         // Inside the frame stand the dialog's other controls.
-        Differences d = CompareScreen(screen, s, e, 0, [&](int, int y, Kind kind) {
-            return kind != kElsewhere || y < e.half;
-        });
-        EXPECT_EQ(d.Total(), 0) << "at (" << s.px << ", " << s.py << "): " << d.Describe();
+        EXPECT_TRUE(MatchesModel(
+            v, 0, [&](int, int y, Kind kind) { return kind != kElsewhere || y < e.half; }))
+            << "at (" << s.px << ", " << s.py << ")";
     });
 }
 
@@ -565,7 +203,7 @@ struct FontCase {
     int nHeight;  // of the control's font, in pixels; 0: the dialog's own
 };
 
-class GroupBoxGeometry : public ::testing::TestWithParam<FontCase> {};
+class CustomGroupBoxGeometry : public ::testing::TestWithParam<FontCase> {};
 
 // A straight run of pixels that must all be one colour.
 void ExpectRun(const Image& img, int x0, int y0, int dx, int dy, int n, COLORREF clr,
@@ -575,19 +213,18 @@ void ExpectRun(const Image& img, int x0, int y0, int dx, int dy, int n, COLORREF
     for (int k = 0; k < n; ++k) {
         int x = x0 + k * dx, y = y0 + k * dy;
         if (img.At(x, y) != clr && nWrong++ == 0) {
-            first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                    ColorName(img.At(x, y));
+            first = Where(x, y, img.At(x, y), clr);
         }
     }
-    EXPECT_EQ(nWrong, 0) << what << ": expected " << ColorName(clr) << ", first " << first;
+    EXPECT_EQ(nWrong, 0) << what << ": first " << first;
 }
 
-TEST_P(GroupBoxGeometry, FrameHalfACaptionDownAndOpenAcrossTheCaption) {
+TEST_P(CustomGroupBoxGeometry, FrameHalfACaptionDownAndOpenAcrossTheCaption) {
     const FontCase& c = GetParam();
     HFONT hFont = c.nHeight != 0 ? ::CreateFontA(-c.nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0,
                                                  ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif")
                                  : nullptr;
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 240, cy = 70, px = 20, py = 20;
@@ -635,20 +272,19 @@ TEST_P(GroupBoxGeometry, FrameHalfACaptionDownAndOpenAcrossTheCaption) {
         ExpectRun(img, 0, half - 1, 1, 0, 1, ParentPixel(px, py + half - 1, true),
                   "above the frame");
 
-        Differences d = CompareScreen(screen, s, e, 8);
-        EXPECT_EQ(d.Total(), 0) << d.Describe();
+        EXPECT_TRUE(MatchesModel(screen, s, e));
     });
     if (hFont != nullptr) {
         ::DeleteObject(hFont);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, GroupBoxGeometry,
+INSTANTIATE_TEST_SUITE_P(Fonts, CustomGroupBoxGeometry,
                          ::testing::Values(FontCase{"DialogFont", 0}, FontCase{"LargerFont", 20}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CustomGroupBox, EmptyCaptionLeavesTheTopLinesUnbroken) {
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 150, cy = 50, px = 30, py = 30;
         CTestGroupBox box;
@@ -663,24 +299,22 @@ TEST(CustomGroupBox, EmptyCaptionLeavesTheTopLinesUnbroken) {
             ExpectRun(img, k, half + k, 1, 0, cx - 1 - 2 * k, frames.clr[k][0],
                       "top line " + std::to_string(k));
         }
-        Scene s = SceneOf(hCtrl, dlg.m_clrText);
-        Differences d = CompareScreen(screen, s, ExpectControl(s), 8);
-        EXPECT_EQ(d.Total(), 0) << d.Describe();
+        const Scene s = SceneOf(hCtrl, dlg.m_clrText);
+        EXPECT_TRUE(MatchesModel(screen, s, ExpectControl(s)));
     });
 }
 
 TEST(CustomGroupBox, CaptionWiderThanTheControlIsCutOffAtItsEdge) {
     ASSERT_FALSE(TileShows(kLetters));
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 70, cy = 40, px = 30, py = 30;
         CTestGroupBox box;
         HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
         ASSERT_NE(hCtrl, nullptr);
-        Image screen = CaptureClient(hDlg);
-        Scene s = SceneOf(hCtrl, kLetters);
-        Expected e = ExpectControl(s);
+        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+        const auto& [screen, s, e] = v;
         ASSERT_GT(kCaptionLeft + e.w + 4, cx + 40) << "the caption reaches well past the edge";
 
         int nLetters = 0;
@@ -701,7 +335,7 @@ TEST(CustomGroupBox, CaptionWiderThanTheControlIsCutOffAtItsEdge) {
 // the dialog's text colour; every change of state repaints the whole control.
 TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
     ASSERT_FALSE(TileShows(kLetters));
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 220, cy = 50, px = 25, py = 25;
@@ -717,12 +351,10 @@ TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
             EXPECT_TRUE(::GetUpdateRect(hCtrl, &rcUpdate, FALSE));
             EXPECT_TRUE(CRect(rcUpdate) == CRect(0, 0, cx, cy));
 
-            Image screen = CaptureClient(hDlg);
-            Scene s = SceneOf(hCtrl, kLetters);
+            const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+            const auto& [screen, s, e] = v;
             ASSERT_EQ(s.bEnabled, bEnable != FALSE);
-            Expected e = ExpectControl(s);
-            Differences d = CompareScreen(screen, s, e, 8);
-            EXPECT_EQ(d.Total(), 0) << d.Describe();
+            EXPECT_TRUE(MatchesModel(v));
 
             int nTextColour = 0;
             for (int y = py; y < py + cy; ++y) {
@@ -765,7 +397,7 @@ TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
 TEST(CustomGroupBox, CaptionIsDrawnInTheColourTheParentSets) {
     ASSERT_FALSE(TileShows(kLetters));
     ASSERT_FALSE(TileShows(kOtherLetters));
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         CTestGroupBox box;
@@ -775,14 +407,12 @@ TEST(CustomGroupBox, CaptionIsDrawnInTheColourTheParentSets) {
             SCOPED_TRACE(ColorName(clr));
             dlg.m_clrText = clr;
             ::InvalidateRect(hDlg, nullptr, TRUE);
-            Image screen = CaptureClient(hDlg);
-            Scene s = SceneOf(hCtrl, clr);
-            Expected e = ExpectControl(s);
+            const ControlView v = ViewControl(hDlg, hCtrl, clr);
+            const auto& [screen, s, e] = v;
             std::vector<bool> letters = LettersOnScreen(screen, s, e, clr);
             EXPECT_EQ(letters, TextMask(s.hFont, s.caption, e.w + 4, e.h, 0, 0));
             EXPECT_GT(Count(letters), 100);
-            Differences d = CompareScreen(screen, s, e, 8);
-            EXPECT_EQ(d.Total(), 0) << d.Describe();
+            EXPECT_TRUE(MatchesModel(v));
         }
     });
 }
@@ -794,20 +424,19 @@ struct PrefixCase {
     bool bUnderline;    // whether the first letter is underlined
 };
 
-class GroupBoxPrefix : public ::testing::TestWithParam<PrefixCase> {};
+class CustomGroupBoxPrefix : public ::testing::TestWithParam<PrefixCase> {};
 
-TEST_P(GroupBoxPrefix, AmpersandsAreNotDrawn) {
+TEST_P(CustomGroupBoxPrefix, AmpersandsAreNotDrawn) {
     const PrefixCase& c = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         CTestGroupBox box;
         HWND hCtrl = box.Create(hDlg, c.caption, {30, 30, 230, 80});
         ASSERT_NE(hCtrl, nullptr);
-        Image screen = CaptureClient(hDlg);
-        Scene s = SceneOf(hCtrl, kLetters);
-        Expected e = ExpectControl(s);
+        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+        const auto& [screen, s, e] = v;
         SIZE shown = Measure(s.hFont, c.shown, DT_NOPREFIX);
         EXPECT_EQ(e.w, shown.cx) << "measured without the ampersand";
 
@@ -841,12 +470,11 @@ TEST_P(GroupBoxPrefix, AmpersandsAreNotDrawn) {
         } else {
             EXPECT_EQ(nExtra, 0) << "nothing but \"" << c.shown << "\"";
         }
-        Differences d = CompareScreen(screen, s, e, 8);
-        EXPECT_EQ(d.Total(), 0) << d.Describe();
+        EXPECT_TRUE(MatchesModel(v));
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, GroupBoxPrefix,
+INSTANTIATE_TEST_SUITE_P(Captions, CustomGroupBoxPrefix,
                          ::testing::Values(PrefixCase{"UnderlinesTheNextLetter", "&Group", "Group",
                                                       true},
                                            PrefixCase{"DoubleDrawsOne", "A&&B", "A&B", false},
@@ -855,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, GroupBoxPrefix,
 
 // A control without a font measures and draws with the system's default GUI font.
 TEST(CustomGroupBox, WithoutAFontUsesTheDefaultGuiFont) {
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         CTestGroupBox box;
@@ -868,8 +496,7 @@ TEST(CustomGroupBox, WithoutAFontUsesTheDefaultGuiFont) {
         Expected e = ExpectControl(s);
         EXPECT_GT(e.h, 0);
         EXPECT_GT(Count(LettersOnScreen(screen, s, e, kLetters)), 100);
-        Differences d = CompareScreen(screen, s, e, 8);
-        EXPECT_EQ(d.Total(), 0) << d.Describe();
+        EXPECT_TRUE(MatchesModel(screen, s, e));
     });
 }
 
@@ -885,14 +512,11 @@ TEST(CustomGroupBox, WithoutTheTileTheCaptionStandsOnTheDialogColour) {
         ASSERT_NE(hCtrl, nullptr);
         dlg.m_clrText = kLetters;
         ::InvalidateRect(hDlg, nullptr, TRUE);
-        Image screen = CaptureClient(hDlg);
-        Scene s = SceneOf(hCtrl, kLetters, false);
-        Expected e = ExpectControl(s);
+        const ControlView v = ViewControl(hDlg, hCtrl, kLetters, false);
+        const auto& [screen, s, e] = v;
         EXPECT_GT(Count(LettersOnScreen(screen, s, e, kLetters)), 100);
-        Differences d = CompareScreen(screen, s, e, 0, [&](int, int y, Kind kind) {
-            return kind != kElsewhere || y < e.half;
-        });
-        EXPECT_EQ(d.Total(), 0) << d.Describe();
+        EXPECT_TRUE(MatchesModel(
+            v, 0, [&](int, int y, Kind kind) { return kind != kElsewhere || y < e.half; }));
         ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(nResult, IDCANCEL);
@@ -901,7 +525,7 @@ TEST(CustomGroupBox, WithoutTheTileTheCaptionStandsOnTheDialogColour) {
 // Every paint gives back all it made: after many, the process holds as many objects as
 // before, whichever way the control looks.
 TEST(CustomGroupBox, PaintsLeaveNoGdiObjectBehind) {
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     RunModal(dlg, [&](HWND hDlg) {
         CTestGroupBox box;
         HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
@@ -936,7 +560,7 @@ TEST(CustomGroupBox, PaintLeavesThePaintDcAsItFoundIt) {
     wc.lpszClassName = "VelmoraOwnDcButton";
     ::RegisterClassA(&wc);
 
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     RunModal(dlg, [&](HWND hDlg) {
         CTestGroupBox box;
         HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80}, true, wc.lpszClassName);
@@ -1060,14 +684,14 @@ const MessageCase kMessageCases[] = {
     {"WM_SYSCOLORCHANGE", [](HWND h, HWND) { ::SendMessageA(h, WM_SYSCOLORCHANGE, 0, 0); }},
 };
 
-class GroupBoxMessages : public ::testing::TestWithParam<std::tuple<MessageCase, bool>> {};
+class CustomGroupBoxMessages : public ::testing::TestWithParam<std::tuple<MessageCase, bool>> {};
 
 // After each case the screen shows exactly what a fresh paint of the custom box shows, in and
 // around the control, and the button's own state has changed as the button changes it.
-TEST_P(GroupBoxMessages, LeaveTheCustomLook) {
+TEST_P(CustomGroupBoxMessages, LeaveTheCustomLook) {
     const auto& [c, bEnabled] = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 230, cy = 50, px = 27, py = 31;
@@ -1080,19 +704,17 @@ TEST_P(GroupBoxMessages, LeaveTheCustomLook) {
         c.send(hCtrl, hDlg);
         ASSERT_TRUE(::IsWindow(hCtrl));
         PaintNow(hDlg);
-        Image screen = CaptureClient(hDlg);
-        Scene s = SceneOf(hCtrl, kLetters);
+        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+        const auto& [screen, s, e] = v;
         ASSERT_EQ(s.bEnabled, bEnabled);
-        Expected e = ExpectControl(s);
-        Differences d = CompareScreen(screen, s, e, 8);
-        EXPECT_EQ(d.Total(), 0) << d.Describe();
+        EXPECT_TRUE(MatchesModel(v));
         if (c.stateMask != 0) {
             EXPECT_EQ(::SendMessageA(hCtrl, BM_GETSTATE, 0, 0) & c.stateMask, c.state);
         }
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GroupBoxMessages,
+INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxMessages,
                          ::testing::Combine(::testing::ValuesIn(kMessageCases), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<MessageCase, bool>>& info) {
                              std::string name = std::get<0>(info.param).label;
@@ -1110,7 +732,7 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
     ASSERT_FALSE(TileShows(kLetters));
     constexpr COLORREF kUntouched = RGB(1, 2, 3);
     ASSERT_FALSE(TileShows(kUntouched));
-    CGroupBoxTestDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
     dlg.m_clrText = kLetters;
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 230, cy = 50, px = 27, py = 31;
@@ -1143,9 +765,8 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
                 ::GdiFlush();
                 Image printed = surface.Read();
 
-                Image screen = CaptureClient(hDlg);
-                Scene s = SceneOf(hCtrl, kLetters);
-                Expected e = ExpectControl(s);
+                const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+                const auto& [screen, s, e] = v;
                 int nWrong = 0, nPainted = 0;
                 std::string first;
                 for (int y = 0; y < printed.cy; ++y) {
@@ -1159,9 +780,7 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
                             return;
                         }
                         if (printed.At(x, y) != expected && nWrong++ == 0) {
-                            first = "(" + std::to_string(xc) + ", " + std::to_string(yc) + ") is " +
-                                    ColorName(printed.At(x, y)) + ", expected " +
-                                    ColorName(expected);
+                            first = Where(xc, yc, printed.At(x, y), expected);
                         }
                     }
                 }

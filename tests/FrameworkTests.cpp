@@ -157,9 +157,9 @@ struct LoadCase {
     bool bLoaded;
 };
 
-class SystemLibrary : public ::testing::TestWithParam<LoadCase> {};
+class FrameworkSystemLibrary : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(SystemLibrary, LoadsFromTheSystemFolderOnly) {
+TEST_P(FrameworkSystemLibrary, LoadsFromTheSystemFolderOnly) {
     const LoadCase& c = GetParam();
     g_loadCalls.clear();
     g_dwFirstError = c.dwFirstError;
@@ -183,7 +183,7 @@ TEST_P(SystemLibrary, LoadsFromTheSystemFolderOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Loads, SystemLibrary,
+    Loads, FrameworkSystemLibrary,
     ::testing::Values(LoadCase{"FlagAccepted", 0, false, true},
                       LoadCase{"FlagRefused", ERROR_INVALID_PARAMETER, true, true},
                       LoadCase{"LibraryMissing", ERROR_MOD_NOT_FOUND, false, false}),

@@ -7,23 +7,13 @@
 #include <vector>
 
 #include "WinApp.h"
-#include "app/MainDialog.h"
 #include "resource.h"
+#include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "support/Pixels.h"
+#include "support/TestDialogs.h"
 
 namespace {
-
-class CTestMainDialog : public CMainDialog {
-public:
-    CTestMainDialog() : CMainDialog(nullptr) {}
-    using CMainDialog::m_acrCustColors;
-    using CMainDialog::m_bEnableGroups;
-    using CMainDialog::m_clrText;
-    using CMainDialog::m_ctlCustomGroup;
-    using CMainDialog::m_ctlDefaultGroup;
-    using CMainDialog::m_ctlSwatch;
-};
 
 // How a stretch of the dialog looks: pixels of the stone, of one colour, and others.
 struct TextLook {
@@ -38,7 +28,7 @@ TextLook LookAt(HWND hDlg, const RECT& rc, COLORREF clr) {
     for (int y = 0; y < img.cy; ++y) {
         for (int x = 0; x < img.cx; ++x) {
             COLORREF px = img.At(x, y);
-            if (px == TileImage().At((rc.left + x) % 75, (rc.top + y) % 75)) {
+            if (px == Stone(rc.left + x, rc.top + y)) {
                 ++look.nStone;
             } else if (px == clr) {
                 ++look.nColour;
@@ -48,22 +38,6 @@ TextLook LookAt(HWND hDlg, const RECT& rc, COLORREF clr) {
         }
     }
     return look;
-}
-
-// The custom group box's caption block: the caption's measured extent plus 2 on each side,
-// at (10, 0) of the control.
-RECT CaptionBlock(HWND hDlg, HWND hGroup) {
-    HDC hdc = ::GetDC(hGroup);
-    HGDIOBJ hOld =
-        ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessageA(hGroup, WM_GETFONT, 0, 0)));
-    char szText[64] = {};
-    ::GetWindowTextA(hGroup, szText, sizeof szText);
-    RECT rcText = {0, 0, 0, 0};
-    ::DrawTextA(hdc, szText, -1, &rcText, DT_CALCRECT | DT_SINGLELINE);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(hGroup, hdc);
-    RECT rc = RectInParent(hDlg, hGroup);
-    return RECT{rc.left + 10, rc.top, rc.left + 10 + rcText.right + 4, rc.top + rcText.bottom};
 }
 
 HWND StaticStartingWith(HWND hDlg, const char* pszStart) {
@@ -321,11 +295,11 @@ TEST(MainDialogCommands, EnterOnTheCheckBoxReadsItAndEndsWithOk) {
 
 // --- Access keys ------------------------------------------------------------------------------
 
-class AccessKeys : public ::testing::TestWithParam<int> {};
+class MainDialogAccessKeys : public ::testing::TestWithParam<int> {};
 
 // From wherever the focus is, Alt+E toggles the check box and leaves the dialog open; Alt+X
 // ends it, as Exit does.
-TEST_P(AccessKeys, EachNamesOneControl) {
+TEST_P(MainDialogAccessKeys, EachNamesOneControl) {
     const int nFocus = GetParam();
     CTestMainDialog dlg;
     bool bChecked[2] = {true, true};
@@ -352,7 +326,7 @@ TEST_P(AccessKeys, EachNamesOneControl) {
     EXPECT_EQ(nResult, IDCANCEL) << "Alt+X ends the dialog as Exit does";
 }
 
-INSTANTIATE_TEST_SUITE_P(FromEachFocus, AccessKeys,
+INSTANTIATE_TEST_SUITE_P(FromEachFocus, MainDialogAccessKeys,
                          ::testing::Values(IDCANCEL, IDC_ENABLE_GROUPS, IDC_SET_TEXT_COLOR),
                          [](const auto& info) {
                              switch (info.param) {

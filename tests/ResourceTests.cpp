@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "IconImage.h"
 #include "TileImage.h"
 #include "resource.h"
+#include "support/ResourceFormats.h"
 
 #ifndef VELMORA_EXE
 #error "VELMORA_EXE must name the built Velmora.exe"
@@ -23,174 +23,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 const WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-
-Bytes ResourceBytes(HMODULE module, LPCSTR type, int id, WORD language) {
-    HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), language);
-    if (!found)
-        return {};
-    HGLOBAL loaded = LoadResource(module, found);
-    const auto* data = static_cast<const std::uint8_t*>(LockResource(loaded));
-    if (!data)
-        return {};
-    return Bytes(data, data + SizeofResource(module, found));
-}
-
-// Little-endian reads that fail the test instead of running off the end.
-class Reader {
-public:
-    explicit Reader(const Bytes& bytes) : m_bytes(bytes) {}
-    std::size_t Pos() const { return m_pos; }
-    void Seek(std::size_t pos) { m_pos = pos; }
-    bool Ok() const { return m_ok; }
-    std::uint8_t Byte() { return static_cast<std::uint8_t>(Take(1)); }
-    std::uint16_t Word() { return static_cast<std::uint16_t>(Take(2)); }
-    std::uint32_t DWord() { return static_cast<std::uint32_t>(Take(4)); }
-    std::int16_t Short() { return static_cast<std::int16_t>(Word()); }
-    void Align4() { m_pos = (m_pos + 3) & ~static_cast<std::size_t>(3); }
-    std::wstring String() {
-        std::wstring s;
-        while (m_ok) {
-            wchar_t c = static_cast<wchar_t>(Word());
-            if (!c)
-                break;
-            s += c;
-        }
-        return s;
-    }
-
-private:
-    std::uint32_t Take(int n) {
-        if (m_pos + n > m_bytes.size()) {
-            m_ok = false;
-            m_pos = m_bytes.size();
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= static_cast<std::uint32_t>(m_bytes[m_pos + i]) << (8 * i);
-        m_pos += n;
-        return v;
-    }
-    const Bytes& m_bytes;
-    std::size_t m_pos = 0;
-    bool m_ok = true;
-};
-
-// A dialog template field that is either empty, an ordinal (0xFFFF, n) or a string.
-struct NameOrId {
-    bool ordinal = false;
-    std::uint16_t id = 0;
-    std::wstring text;
-
-    static NameOrId Ord(std::uint16_t n) { return {true, n, L""}; }
-    static NameOrId Str(const std::wstring& s) { return {false, 0, s}; }
-    bool operator==(const NameOrId& o) const {
-        return ordinal == o.ordinal && id == o.id && text == o.text;
-    }
-};
-
-std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t c : s)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-void PrintTo(const NameOrId& n, std::ostream* os) {
-    if (n.ordinal)
-        *os << "ordinal " << n.id;
-    else
-        *os << '"' << Narrow(n.text) << '"';
-}
-
-NameOrId ReadNameOrId(Reader& r) {
-    std::uint16_t first = r.Word();
-    if (first == 0xFFFF)
-        return NameOrId::Ord(r.Word());
-    r.Seek(r.Pos() - 2);
-    return NameOrId::Str(r.String());
-}
-
-struct DialogItem {
-    std::uint32_t helpId = 0, exStyle = 0, style = 0;
-    int x = 0, y = 0, cx = 0, cy = 0;
-    std::uint32_t id = 0;
-    NameOrId cls, text;
-    std::uint16_t extraCount = 0;
-};
-
-struct DialogTemplate {
-    bool extended = false;
-    std::uint32_t helpId = 0, exStyle = 0, style = 0;
-    int x = 0, y = 0, cx = 0, cy = 0;
-    NameOrId menu, cls;
-    std::wstring caption;
-    std::uint16_t pointSize = 0, weight = 0;
-    std::uint8_t italic = 0, charset = 0;
-    std::wstring face;
-    std::vector<DialogItem> items;
-    bool complete = false;  // every byte read, none missing, nothing left over
-};
-
-DialogTemplate ParseDialog(const Bytes& bytes) {
-    DialogTemplate d;
-    Reader r(bytes);
-    std::uint16_t count = 0;
-    if (r.Word() == 1 && r.Word() == 0xFFFF) {
-        d.extended = true;
-        d.helpId = r.DWord();
-        d.exStyle = r.DWord();
-        d.style = r.DWord();
-    } else {
-        r.Seek(0);
-        d.style = r.DWord();
-        d.exStyle = r.DWord();
-    }
-    count = r.Word();
-    d.x = r.Short();
-    d.y = r.Short();
-    d.cx = r.Short();
-    d.cy = r.Short();
-    d.menu = ReadNameOrId(r);
-    d.cls = ReadNameOrId(r);
-    d.caption = r.String();
-    if (d.style & DS_SETFONT) {
-        d.pointSize = r.Word();
-        if (d.extended) {
-            d.weight = r.Word();
-            d.italic = r.Byte();
-            d.charset = r.Byte();
-        }
-        d.face = r.String();
-    }
-    for (int i = 0; i < count && r.Ok(); ++i) {
-        r.Align4();
-        DialogItem item;
-        if (d.extended) {
-            item.helpId = r.DWord();
-            item.exStyle = r.DWord();
-            item.style = r.DWord();
-        } else {
-            item.style = r.DWord();
-            item.exStyle = r.DWord();
-        }
-        item.x = r.Short();
-        item.y = r.Short();
-        item.cx = r.Short();
-        item.cy = r.Short();
-        item.id = d.extended ? r.DWord() : r.Word();
-        item.cls = ReadNameOrId(r);
-        item.text = ReadNameOrId(r);
-        item.extraCount = r.Word();
-        r.Seek(r.Pos() + item.extraCount);
-        d.items.push_back(item);
-    }
-    d.complete = r.Ok() && r.Pos() == bytes.size();
-    return d;
-}
 
 const std::uint16_t kButton = 0x0080;
 const std::uint16_t kStatic = 0x0082;
@@ -224,63 +57,46 @@ void ExpectControls(const DialogTemplate& d, const std::vector<ExpectedControl>&
     }
 }
 
-// The version block: a tree of (length, value length, type, key, value, children) nodes.
-struct VersionNode {
-    std::wstring key;
-    std::uint16_t type = 0;
-    Bytes value;        // binary value
-    std::wstring text;  // text value, without its terminator
-    std::vector<VersionNode> children;
+// What a dialog template's header must hold besides what every template here shares: placed
+// at (0, 0), no help id, menu or class of its own, 8-point MS Sans Serif of normal weight.
+struct ExpectedHeader {
+    bool extended;
+    std::uint32_t exStyle;
+    std::uint32_t style;
+    int cx, cy;
+    const wchar_t* caption;
+    std::uint8_t charset;  // extended templates only; a standard one stores none
 };
 
-bool ParseVersionNode(const Bytes& bytes, std::size_t at, VersionNode& node, std::size_t& end) {
-    Reader r(bytes);
-    r.Seek(at);
-    std::uint16_t length = r.Word();
-    std::uint16_t valueLength = r.Word();
-    node.type = r.Word();
-    node.key = r.String();
-    r.Align4();
-    end = at + length;
-    if (!r.Ok() || length < 6 || end > bytes.size())
-        return false;
-    if (node.type == 1) {
-        std::size_t valueEnd = r.Pos() + 2 * valueLength;
-        while (r.Pos() < valueEnd && r.Ok()) {
-            wchar_t c = static_cast<wchar_t>(r.Word());
-            if (c)
-                node.text += c;
-        }
-    } else {
-        for (int i = 0; i < valueLength; ++i)
-            node.value.push_back(r.Byte());
-    }
-    r.Align4();
-    while (r.Ok() && r.Pos() < end) {
-        VersionNode child;
-        std::size_t childEnd = 0;
-        if (!ParseVersionNode(bytes, r.Pos(), child, childEnd))
-            return false;
-        node.children.push_back(child);
-        r.Seek(childEnd);
-        r.Align4();
-    }
-    return r.Ok();
+void ExpectHeader(const DialogTemplate& d, const ExpectedHeader& e) {
+    EXPECT_TRUE(d.complete);
+    EXPECT_EQ(d.extended, e.extended);
+    EXPECT_EQ(d.helpId, 0u);
+    EXPECT_EQ(d.exStyle, e.exStyle) << std::hex << d.exStyle;
+    EXPECT_EQ(d.style, e.style) << std::hex << d.style;
+    EXPECT_EQ(d.x, 0);
+    EXPECT_EQ(d.y, 0);
+    EXPECT_EQ(d.cx, e.cx);
+    EXPECT_EQ(d.cy, e.cy);
+    EXPECT_EQ(d.menu, NameOrId::Str(L""));
+    EXPECT_EQ(d.cls, NameOrId::Str(L""));
+    EXPECT_EQ(d.caption, e.caption);
+    EXPECT_EQ(d.pointSize, 8);
+    EXPECT_EQ(d.weight, 0);
+    EXPECT_EQ(d.italic, 0);
+    EXPECT_EQ(d.charset, e.charset);
+    EXPECT_EQ(d.face, L"MS Sans Serif");
 }
 
-const VersionNode* Child(const VersionNode& node, const std::wstring& key) {
-    for (const VersionNode& c : node.children)
-        if (c.key == key)
-            return &c;
-    return nullptr;
-}
-
-std::uint32_t Le32(const Bytes& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-std::uint16_t Le16(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+// The fields an icon directory entry has in a group resource and in an .ico file alike:
+// size x size, 16 colours, one plane of 4 bits per pixel.
+void ExpectIconEntry(const Bytes& b, std::size_t at, int size) {
+    EXPECT_EQ(b[at], size);
+    EXPECT_EQ(b[at + 1], size);
+    EXPECT_EQ(b[at + 2], 16);  // colours
+    EXPECT_EQ(b[at + 3], 0);
+    EXPECT_EQ(Le16(b, at + 4), 1);  // planes
+    EXPECT_EQ(Le16(b, at + 6), 4);  // bits per pixel
 }
 
 // The 20 static colours of the Windows default palette, as red, green, blue.
@@ -300,7 +116,7 @@ const std::uint8_t kVga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},  
 const std::wstring kCredit = L"By Mara Quill, Velmora Works";
 const std::wstring kPublisher = L"Velmora Works";
 
-class ExeResources : public ::testing::Test {
+class ResourceExe : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_module = LoadLibraryExA(VELMORA_EXE, nullptr,
@@ -318,84 +134,64 @@ protected:
     static HMODULE s_module;
 };
 
-HMODULE ExeResources::s_module = nullptr;
+HMODULE ResourceExe::s_module = nullptr;
 
-TEST_F(ExeResources, MainDialogTemplateHeader) {
+TEST_F(ResourceExe, MainDialogTemplateHeader) {
     Bytes bytes = Get(RT_DIALOG, IDD_MAIN_DIALOG);
     ASSERT_FALSE(bytes.empty());
-    DialogTemplate d = ParseDialog(bytes);
-    EXPECT_TRUE(d.complete);
-    EXPECT_TRUE(d.extended);
-    EXPECT_EQ(d.helpId, 0u);
-    EXPECT_EQ(d.exStyle, 0x00040000u);
-    EXPECT_EQ(d.style, 0x90C800C0u) << std::hex << d.style;
-    EXPECT_EQ(d.x, 0);
-    EXPECT_EQ(d.y, 0);
-    EXPECT_EQ(d.cx, 185);
-    EXPECT_EQ(d.cy, 105);
-    EXPECT_EQ(d.menu, NameOrId::Str(L""));
-    EXPECT_EQ(d.cls, NameOrId::Str(L""));
-    EXPECT_EQ(d.caption, L"Custom GroupBox Painting Demo");
-    EXPECT_EQ(d.pointSize, 8);
-    EXPECT_EQ(d.weight, 0);
-    EXPECT_EQ(d.italic, 0);
-    EXPECT_EQ(d.charset, DEFAULT_CHARSET);
-    EXPECT_EQ(d.face, L"MS Sans Serif");
+    ExpectHeader(ParseDialog(bytes),
+                 {true, WS_EX_APPWINDOW,
+                  DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 185,
+                  105, L"Custom GroupBox Painting Demo", DEFAULT_CHARSET});
 }
 
-TEST_F(ExeResources, MainDialogControls) {
+TEST_F(ResourceExe, MainDialogControls) {
     DialogTemplate d = ParseDialog(Get(RT_DIALOG, IDD_MAIN_DIALOG));
     const std::vector<ExpectedControl> expected = {
-        {"Exit button", IDCANCEL, kButton, NameOrId::Str(L"E&xit"), 0x50010000, 130, 85, 50, 15},
+        {"Exit button", IDCANCEL, kButton, NameOrId::Str(L"E&xit"),
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 130, 85, 50, 15},
         {"custom group box", IDC_CUSTOM_GROUP, kButton, NameOrId::Str(L"Custom-Painted Group Box"),
-         0x50000007, 5, 5, 175, 30},
-        {"check box", IDC_ENABLE_GROUPS, kButton, NameOrId::Str(L"&Enable Groupboxes"), 0x50010003,
-         5, 70, 80, 10},
+         WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 5, 175, 30},
+        {"check box", IDC_ENABLE_GROUPS, kButton, NameOrId::Str(L"&Enable Groupboxes"),
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 5, 70, 80, 10},
         {"default group box", IDC_DEFAULT_GROUP, kButton,
-         NameOrId::Str(L"Default-Painted Group Box"), 0x50000007, 5, 35, 175, 30},
+         NameOrId::Str(L"Default-Painted Group Box"), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 35,
+         175, 30},
         {"custom explanation", 0xFFFFFFFF, kStatic, NameOrId::Str(L"Our \"custom\" group box..."),
-         0x50020000, 15, 20, 155, 8},
+         WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 15, 20, 155, 8},
         {"default explanation", 0xFFFFFFFF, kStatic,
-         NameOrId::Str(L"A \"default\", or standard-painted group box..."), 0x50020000, 15, 50, 160,
-         8},
+         NameOrId::Str(L"A \"default\", or standard-painted group box..."),
+         WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 15, 50, 160, 8},
         {"Set Text Color button", IDC_SET_TEXT_COLOR, kButton, NameOrId::Str(L"&Set Text Color"),
-         0x50010000, 5, 85, 50, 15},
-        {"colour swatch", IDC_COLOR_SWATCH, kStatic, NameOrId::Str(L""), 0x50000112, 60, 85, 20,
-         15},
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 5, 85, 50, 15},
+        {"colour swatch", IDC_COLOR_SWATCH, kStatic, NameOrId::Str(L""),
+         WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_ETCHEDFRAME, 60, 85, 20, 15},
     };
     ExpectControls(d, expected);
 }
 
-TEST_F(ExeResources, AboutBoxTemplate) {
+TEST_F(ResourceExe, AboutBoxTemplate) {
     Bytes bytes = Get(RT_DIALOG, IDD_ABOUTBOX);
     ASSERT_FALSE(bytes.empty());
     DialogTemplate d = ParseDialog(bytes);
-    EXPECT_TRUE(d.complete);
-    EXPECT_FALSE(d.extended);
-    EXPECT_EQ(d.style, 0x80C800C0u) << std::hex << d.style;
-    EXPECT_EQ(d.exStyle, 0u);
-    EXPECT_EQ(d.x, 0);
-    EXPECT_EQ(d.y, 0);
-    EXPECT_EQ(d.cx, 217);
-    EXPECT_EQ(d.cy, 55);
-    EXPECT_EQ(d.menu, NameOrId::Str(L""));
-    EXPECT_EQ(d.cls, NameOrId::Str(L""));
-    EXPECT_EQ(d.caption, L"About Velmora");
-    EXPECT_EQ(d.pointSize, 8);
-    EXPECT_EQ(d.face, L"MS Sans Serif");
+    ExpectHeader(d, {false, 0, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 217,
+                     55, L"About Velmora", 0});
 
     // A standard template stores the id in 16 bits: none is 0xFFFF.
     const std::vector<ExpectedControl> expected = {
-        {"icon", 0xFFFF, kStatic, NameOrId::Ord(IDR_MAINFRAME), 0x50000003, 11, 17, 20, 20},
+        {"icon", 0xFFFF, kStatic, NameOrId::Ord(IDR_MAINFRAME), WS_CHILD | WS_VISIBLE | SS_ICON, 11,
+         17, 20, 20},
         {"version line", 0xFFFF, kStatic, NameOrId::Str(L"Custom Group Box Control Version 1.0"),
-         0x50020081, 40, 10, 125, 8},
-        {"credit line", 0xFFFF, kStatic, NameOrId::Str(kCredit), 0x50020001, 40, 25, 119, 8},
-        {"OK button", IDOK, kButton, NameOrId::Str(L"OK"), 0x50030001, 178, 7, 32, 14},
+         WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER | SS_NOPREFIX, 40, 10, 125, 8},
+        {"credit line", 0xFFFF, kStatic, NameOrId::Str(kCredit),
+         WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 40, 25, 119, 8},
+        {"OK button", IDOK, kButton, NameOrId::Str(L"OK"),
+         WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 7, 32, 14},
     };
     ExpectControls(d, expected);
 }
 
-TEST_F(ExeResources, AboutBoxTextsFitTheirControls) {
+TEST_F(ResourceExe, AboutBoxTextsFitTheirControls) {
     // Lay the About box out with its own font and check every text line fits on one line.
     Bytes bytes = Get(RT_DIALOG, IDD_ABOUTBOX);
     ASSERT_FALSE(bytes.empty());
@@ -435,7 +231,7 @@ TEST_F(ExeResources, AboutBoxTextsFitTheirControls) {
     DestroyWindow(dlg);
 }
 
-TEST_F(ExeResources, AboutMenuString) {
+TEST_F(ResourceExe, AboutMenuString) {
     // Strings live in blocks of 16: string 101 is entry 5 of block 7.
     Bytes block = Get(RT_STRING, IDS_ABOUTBOX / 16 + 1);
     ASSERT_FALSE(block.empty());
@@ -458,7 +254,7 @@ TEST_F(ExeResources, AboutMenuString) {
     EXPECT_STREQ(loaded, "&About Velmora...");
 }
 
-TEST_F(ExeResources, TileBitmapHeader) {
+TEST_F(ResourceExe, TileBitmapHeader) {
     Bytes dib = Get(RT_BITMAP, IDB_TILE);
     ASSERT_EQ(dib.size(), 6764u);
     BITMAPINFOHEADER h;
@@ -477,7 +273,7 @@ TEST_F(ExeResources, TileBitmapHeader) {
     EXPECT_EQ(40u + 256 * 4 + h.biSizeImage, dib.size());
 }
 
-TEST_F(ExeResources, TilePaletteKeepsTheStaticColoursAtBothEnds) {
+TEST_F(ResourceExe, TilePaletteKeepsTheStaticColoursAtBothEnds) {
     Bytes dib = Get(RT_BITMAP, IDB_TILE);
     ASSERT_EQ(dib.size(), 6764u);
     auto entry = [&](int i) { return &dib[40 + 4 * i]; };
@@ -514,7 +310,7 @@ double SegmentDistance(double x, double y, double ax, double ay, double bx, doub
     return std::sqrt(ex * ex + ey * ey);
 }
 
-TEST_F(ExeResources, TilePixelsLookLikeGroovedGranite) {
+TEST_F(ResourceExe, TilePixelsLookLikeGroovedGranite) {
     Bytes dib = Get(RT_BITMAP, IDB_TILE);
     ASSERT_EQ(dib.size(), 6764u);
     const std::size_t bits = 40 + 1024;
@@ -562,12 +358,12 @@ TEST_F(ExeResources, TilePixelsLookLikeGroovedGranite) {
     EXPECT_GT(onFalling, 40);
 }
 
-TEST_F(ExeResources, TileBitmapIsTheGeneratorsOutput) {
+TEST_F(ResourceExe, TileBitmapIsTheGeneratorsOutput) {
     Bytes dib = Get(RT_BITMAP, IDB_TILE);
     EXPECT_TRUE(dib == TileImage::DibBytes());
 }
 
-TEST_F(ExeResources, IconGroupListsTwoSixteenColourImages) {
+TEST_F(ResourceExe, IconGroupListsTwoSixteenColourImages) {
     Bytes group = Get(RT_GROUP_ICON, IDR_MAINFRAME);
     ASSERT_EQ(group.size(), 6u + 2 * 14);
     EXPECT_EQ(Le16(group, 0), 0);
@@ -577,12 +373,7 @@ TEST_F(ExeResources, IconGroupListsTwoSixteenColourImages) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(sizes[i]);
         std::size_t e = 6 + 14 * i;
-        EXPECT_EQ(group[e], sizes[i]);
-        EXPECT_EQ(group[e + 1], sizes[i]);
-        EXPECT_EQ(group[e + 2], 16);  // colours
-        EXPECT_EQ(group[e + 3], 0);
-        EXPECT_EQ(Le16(group, e + 4), 1);  // planes
-        EXPECT_EQ(Le16(group, e + 6), 4);  // bits per pixel
+        ExpectIconEntry(group, e, sizes[i]);
         std::uint16_t id = Le16(group, e + 12);
         EXPECT_EQ(id, i + 1);
         Bytes image = Get(RT_ICON, id);
@@ -590,7 +381,7 @@ TEST_F(ExeResources, IconGroupListsTwoSixteenColourImages) {
     }
 }
 
-TEST_F(ExeResources, IconImages) {
+TEST_F(ResourceExe, IconImages) {
     struct Case {
         int size;
         std::vector<int> colours;  // VGA indices the picture must show
@@ -642,7 +433,7 @@ TEST_F(ExeResources, IconImages) {
     }
 }
 
-TEST_F(ExeResources, VersionBlockLayout) {
+TEST_F(ResourceExe, VersionBlockLayout) {
     Bytes bytes = Get(RT_VERSION, 1);
     ASSERT_FALSE(bytes.empty());
     VersionNode root;
@@ -699,7 +490,7 @@ TEST_F(ExeResources, VersionBlockLayout) {
     EXPECT_EQ(vars->children[0].value, (Bytes{0x09, 0x04, 0xB0, 0x04}));
 }
 
-TEST_F(ExeResources, VersionBlockAnswersVerQueryValue) {
+TEST_F(ResourceExe, VersionBlockAnswersVerQueryValue) {
     Bytes bytes = Get(RT_VERSION, 1);
     ASSERT_FALSE(bytes.empty());
     // VerQueryValue may write converted strings behind the block: give it room.
@@ -740,7 +531,7 @@ Bytes OwnResource(int id) {
     return ResourceBytes(GetModuleHandleA(nullptr), RT_RCDATA, id, kEnglishUs);
 }
 
-TEST(CommittedFiles, TileBmpIsCurrent) {
+TEST(ResourceCommittedFiles, TileBmpIsCurrent) {
     Bytes file = OwnResource(IDR_COMMITTED_TILE);
     ASSERT_EQ(file.size(), 14u + 6764);
     EXPECT_EQ(file[0], 'B');
@@ -752,7 +543,7 @@ TEST(CommittedFiles, TileBmpIsCurrent) {
     EXPECT_TRUE(Bytes(file.begin() + 14, file.end()) == TileImage::DibBytes());
 }
 
-TEST(CommittedFiles, IconIsCurrent) {
+TEST(ResourceCommittedFiles, IconIsCurrent) {
     Bytes file = OwnResource(IDR_COMMITTED_ICON);
     ASSERT_GE(file.size(), 6u + 2 * 16);
     EXPECT_EQ(Le16(file, 0), 0);
@@ -763,11 +554,7 @@ TEST(CommittedFiles, IconIsCurrent) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(sizes[i]);
         std::size_t e = 6 + 16 * i;
-        EXPECT_EQ(file[e], sizes[i]);
-        EXPECT_EQ(file[e + 1], sizes[i]);
-        EXPECT_EQ(file[e + 2], 16);
-        EXPECT_EQ(Le16(file, e + 4), 1);
-        EXPECT_EQ(Le16(file, e + 6), 4);
+        ExpectIconEntry(file, e, sizes[i]);
         std::uint32_t size = Le32(file, e + 8), offset = Le32(file, e + 12);
         EXPECT_EQ(offset, expectedOffset);
         ASSERT_LE(offset + size, file.size());

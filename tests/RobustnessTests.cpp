@@ -13,43 +13,20 @@
 #include "WinApp.h"
 #include "app/MainDialog.h"
 #include "resource.h"
-#include "support/Caption.h"
 #include "support/Crashes.h"
 #include "support/GdiCount.h"
+#include "support/GroupBoxModel.h"
+#include "support/HostileSender.h"
 #include "support/Modal.h"
+#include "support/ModalAnswerer.h"
 #include "support/Pixels.h"
 #include "support/Process.h"
+#include "support/TestDialogs.h"
 
 namespace {
 
-constexpr const char* kAboutCaption = "About Velmora";
 // A text colour the stone never shows, so that its pixels can only be letters.
 constexpr COLORREF kLetters = RGB(255, 0, 255);
-
-// The main dialog with its state in reach, counting the colour requests of its custom
-// group box: one for each paint of it.
-class CRobustMainDialog : public CMainDialog {
-public:
-    CRobustMainDialog() : CMainDialog(nullptr) {}
-    using CMainDialog::m_bEnableGroups;
-    using CMainDialog::m_clrText;
-    using CMainDialog::m_ctlSwatch;
-    int m_nGroupPaints = 0;
-
-protected:
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        if (pWnd != nullptr && ::GetDlgCtrlID(pWnd->m_hWnd) == IDC_CUSTOM_GROUP) {
-            ++m_nGroupPaints;
-        }
-        return CMainDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    }
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CRobustMainDialog, CMainDialog)
-ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
 
 bool IsChecked(HWND hDlg) {
     return ::SendDlgItemMessageA(hDlg, IDC_ENABLE_GROUPS, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -57,7 +34,7 @@ bool IsChecked(HWND hDlg) {
 
 // What the dialog must show after any run: the stone where no control is, and the custom
 // caption continuing it in the text colour, its frame half the caption's height down.
-void ExpectPaintsRight(CRobustMainDialog& dlg, HWND hDlg) {
+void ExpectPaintsRight(CTestMainDialog& dlg, HWND hDlg) {
     ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     Image screen = CaptureClient(hDlg);
     // The bottom-right corner and the strip right of the swatch hold no control.
@@ -81,21 +58,21 @@ struct LeakCase {
     const char* label;
     int nTimes;
     // Does the work once, the n-th time; whether it did what it should.
-    std::function<bool(CRobustMainDialog& dlg, HWND hDlg, int n)> once;
+    std::function<bool(CTestMainDialog& dlg, HWND hDlg, int n)> once;
 };
 
 void PrintTo(const LeakCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-class RobustGdi : public ::testing::TestWithParam<LeakCase> {};
+class RobustnessGdi : public ::testing::TestWithParam<LeakCase> {};
 
 // Whatever the user does, as often as they like, the process ends up holding exactly as
 // many GDI objects as before. The first colour dialog or About box loads what the process
 // keeps for good; so does the first of everything: that happens before the first count.
-TEST_P(RobustGdi, WorkLeavesNoObjectBehind) {
+TEST_P(RobustnessGdi, WorkLeavesNoObjectBehind) {
     const LeakCase& c = GetParam();
-    CRobustMainDialog dlg;
+    CTestMainDialog dlg;
     RunAsMainWindow(dlg, [&](HWND hDlg) {
         for (int n = 0; n < 2; ++n) {
             ASSERT_TRUE(c.once(dlg, hDlg, n)) << "warming up";
@@ -114,25 +91,25 @@ TEST_P(RobustGdi, WorkLeavesNoObjectBehind) {
     });
 }
 
-bool RepaintAll(CRobustMainDialog& dlg, HWND hDlg, int) {
-    const int nPaints = dlg.m_nGroupPaints;
+bool RepaintAll(CTestMainDialog& dlg, HWND hDlg, int) {
+    const int nPaints = dlg.m_log.nFromCustomGroup;
     ::RedrawWindow(hDlg, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return dlg.m_nGroupPaints > nPaints;
+    return dlg.m_log.nFromCustomGroup > nPaints;
 }
 
-bool ToggleGroups(CRobustMainDialog& dlg, HWND hDlg, int) {
+bool ToggleGroups(CTestMainDialog& dlg, HWND hDlg, int) {
     const bool bWasChecked = IsChecked(hDlg);
-    const int nPaints = dlg.m_nGroupPaints;
+    const int nPaints = dlg.m_log.nFromCustomGroup;
     Click(hDlg, IDC_ENABLE_GROUPS);
     PaintNow(hDlg);
     const bool bEnabled = ::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUSTOM_GROUP)) != FALSE;
     return IsChecked(hDlg) != bWasChecked && bEnabled == IsChecked(hDlg) &&
-           dlg.m_nGroupPaints > nPaints;
+           dlg.m_log.nFromCustomGroup > nPaints;
 }
 
 // The button and the swatch in turn, each time a new colour.
-bool ChangeColour(CRobustMainDialog& dlg, HWND hDlg, int n) {
+bool ChangeColour(CTestMainDialog& dlg, HWND hDlg, int n) {
     const COLORREF clr = RGB(40 + n % 200, 255 - n % 256, (n * 37) % 256);
     ColorDialogVisit visit;
     AnswerColorDialog(clr, &visit);
@@ -146,7 +123,7 @@ bool ChangeColour(CRobustMainDialog& dlg, HWND hDlg, int n) {
     return visit.seen && dlg.m_clrText == clr && dlg.m_ctlSwatch.m_clrColor == clr;
 }
 
-bool OpenAbout(CRobustMainDialog&, HWND hDlg, int) {
+bool OpenAbout(CTestMainDialog&, HWND hDlg, int) {
     bool bSeen = false;
     WhenDialogAppears(kAboutCaption, [&](HWND hAbout) {
         bSeen = true;
@@ -159,7 +136,7 @@ bool OpenAbout(CRobustMainDialog&, HWND hDlg, int) {
     return bSeen;
 }
 
-INSTANTIATE_TEST_SUITE_P(Robust, RobustGdi,
+INSTANTIATE_TEST_SUITE_P(Robust, RobustnessGdi,
                          ::testing::Values(LeakCase{"WholeDialogRepaints", 1000, &RepaintAll},
                                            LeakCase{"CheckBoxToggles", 200, &ToggleGroups},
                                            LeakCase{"ColourChanges", 200, &ChangeColour},
@@ -170,20 +147,20 @@ INSTANTIATE_TEST_SUITE_P(Robust, RobustGdi,
 
 // More paints than the whole GDI table holds objects: a single object lost per paint would
 // make the later ones fail, and the caption would show it.
-TEST(RobustLongRun, SeventyThousandPaintsLeaveTheCaptionContinuingTheStone) {
+TEST(RobustnessLongRun, SeventyThousandPaintsLeaveTheCaptionContinuingTheStone) {
     constexpr int kPaints = 70000;
-    CRobustMainDialog dlg;
+    CTestMainDialog dlg;
     RunAsMainWindow(dlg, [&](HWND hDlg) {
         dlg.m_clrText = kLetters;
         ::InvalidateRect(hDlg, nullptr, TRUE);
         PaintNow(hDlg);
         HWND hGroup = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
         const int nBefore = CountCreatableGdiObjects();
-        const int nPaints = dlg.m_nGroupPaints;
+        const int nPaints = dlg.m_log.nFromCustomGroup;
         for (int n = 0; n < kPaints; ++n) {
             ::RedrawWindow(hGroup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         }
-        EXPECT_EQ(dlg.m_nGroupPaints - nPaints, kPaints) << "every redraw painted";
+        EXPECT_EQ(dlg.m_log.nFromCustomGroup - nPaints, kPaints) << "every redraw painted";
         EXPECT_EQ(CountCreatableGdiObjects(), nBefore);
         ExpectPaintsRight(dlg, hDlg);
     });
@@ -191,263 +168,9 @@ TEST(RobustLongRun, SeventyThousandPaintsLeaveTheCaptionContinuingTheStone) {
 
 // --- Hostile messages -----------------------------------------------------------------------
 
-// Answers at once every modal window the main dialog opens, so that a long run goes on: as
-// each is set up it gets its answer posted, which its own loop takes first. The colour
-// dialog gets a colour of its choosing, or Cancel; the About box and the help message OK.
-// Anything else is noted and closed.
-class ModalAnswerer {
-public:
-    explicit ModalAnswerer(unsigned seed) : m_rng(seed) {
-        s_pThis = this;
-        m_hHook =
-            ::SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterMessage, nullptr, ::GetCurrentThreadId());
-    }
-    ~ModalAnswerer() { Stop(); }
-    // From here on the windows are left to whoever else answers them.
-    void Stop() {
-        if (m_hHook != nullptr) {
-            ::UnhookWindowsHookEx(m_hHook);
-            m_hHook = nullptr;
-        }
-        s_pThis = nullptr;
-    }
-    ModalAnswerer(const ModalAnswerer&) = delete;
-    ModalAnswerer& operator=(const ModalAnswerer&) = delete;
-
-    int nColour = 0;
-    int nAbout = 0;
-    int nHelp = 0;
-    std::vector<std::string> others;
-
-private:
-    static LRESULT CALLBACK AfterMessage(int nCode, WPARAM wParam, LPARAM lParam) {
-        const auto* p = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (nCode == HC_ACTION && p->message == WM_INITDIALOG && s_pThis != nullptr) {
-            s_pThis->Answer(p->hwnd);
-        }
-        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-    }
-
-    void Answer(HWND hWnd) {
-        char szText[128] = {};
-        ::GetWindowTextA(hWnd, szText, sizeof szText);
-        const std::string caption = szText;
-        WPARAM nAnswer = IDOK;
-        if (caption == kMainCaption) {
-            return;
-        } else if (caption == "Color") {
-            ++nColour;
-            if (m_rng() % 4 == 0) {
-                nAnswer = IDCANCEL;
-            } else {
-                for (int nField : {706, 707, 708}) {
-                    ::SetDlgItemInt(hWnd, nField, m_rng() % 256, FALSE);
-                }
-            }
-        } else if (caption == kAboutCaption) {
-            ++nAbout;
-        } else if (caption == "Help") {
-            ++nHelp;
-        } else {
-            others.push_back(caption);
-            nAnswer = IDCANCEL;
-        }
-        ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, static_cast<int>(nAnswer))));
-    }
-
-    static ModalAnswerer* s_pThis;
-    std::mt19937 m_rng;
-    HHOOK m_hHook = nullptr;
-};
-
-ModalAnswerer* ModalAnswerer::s_pThis = nullptr;
-
-// Random messages of every kind a dialog and its controls take, with valid arguments: no
-// pointer or handle that the message reads or writes is random. Left out: what ends the
-// dialog by itself (IDOK, IDCANCEL, close, Enter, Escape) and what enters one of the
-// system's own loops, which would wait for a user (moving, sizing, menus: system keys,
-// F10, the right button's release, which asks for a context menu).
-class HostileSender {
-public:
-    HostileSender(HWND hDlg, std::mt19937& rng) : m_hDlg(hDlg), m_rng(rng) {
-        m_targets.push_back(hDlg);
-        for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            m_targets.push_back(h);
-        }
-    }
-
-    size_t Targets() const { return m_targets.size(); }
-
-    void SendOne() {
-        HWND hTarget = m_targets[Below(m_targets.size())];
-        const unsigned nKind = Below(100);
-        if (nKind < 30) {
-            Mouse(hTarget);
-        } else if (nKind < 50) {
-            Keyboard(hTarget);
-        } else if (nKind < 55) {
-            Enable(hTarget);
-        } else if (nKind < 65) {
-            PaintOrErase(hTarget);
-        } else if (nKind < 75) {
-            ColourRequest(hTarget);
-        } else if (nKind < 85) {
-            Notify(hTarget);
-        } else if (nKind < 95) {
-            Command(hTarget);
-        } else {
-            SysCommand(hTarget);
-        }
-    }
-
-private:
-    unsigned Below(size_t n) { return static_cast<unsigned>(m_rng() % n); }
-    template <typename T, size_t N>
-    T Pick(const T (&values)[N]) {
-        return values[Below(N)];
-    }
-
-    void Mouse(HWND hTarget) {
-        static const UINT kMessages[] = {
-            WM_MOUSEMOVE,   WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-            WM_MBUTTONDOWN, WM_MBUTTONUP,   WM_MOUSEMOVE, WM_LBUTTONDOWN,   WM_LBUTTONUP};
-        RECT rc;
-        ::GetClientRect(hTarget, &rc);
-        const int x = rc.right > 0 ? static_cast<int>(Below(rc.right)) : 0;
-        const int y = rc.bottom > 0 ? static_cast<int>(Below(rc.bottom)) : 0;
-        const WPARAM keys =
-            m_rng() & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
-        ::SendMessageA(hTarget, Pick(kMessages), keys, MAKELPARAM(x, y));
-    }
-
-    void Keyboard(HWND hTarget) {
-        static const UINT kKeys[] = {VK_SPACE,  VK_TAB,   VK_LEFT,    VK_RIGHT, VK_UP,   VK_DOWN,
-                                     VK_HOME,   VK_END,   VK_PRIOR,   VK_NEXT,  VK_BACK, VK_DELETE,
-                                     VK_INSERT, VK_SHIFT, VK_CONTROL, VK_F1,    VK_F2,   'A',
-                                     'E',       'S',      'X',        '0',      '7',     VK_SPACE};
-        const UINT nKey = Pick(kKeys);
-        const UINT nScan = ::MapVirtualKeyA(nKey, MAPVK_VK_TO_VSC);
-        switch (Below(3)) {
-            case 0:
-                ::SendMessageA(hTarget, WM_KEYDOWN, nKey, MAKELPARAM(1, nScan));
-                break;
-            case 1:
-                ::SendMessageA(hTarget, WM_KEYUP, nKey, MAKELPARAM(1, nScan | 0xC000));
-                break;
-            default: {
-                // Printable characters, tab and backspace; never Enter or Escape.
-                static const WPARAM kControls[] = {'\t', '\b'};
-                const WPARAM ch = Below(4) == 0 ? Pick(kControls) : 0x20 + Below(0x5F);
-                ::SendMessageA(hTarget, WM_CHAR, ch, MAKELPARAM(1, nScan));
-                break;
-            }
-        }
-    }
-
-    void Enable(HWND hTarget) {
-        const int nID = ::GetDlgCtrlID(hTarget);
-        // The group boxes follow the check box only; the program never changes them itself.
-        if (hTarget != m_hDlg && nID != IDC_CUSTOM_GROUP && nID != IDC_DEFAULT_GROUP &&
-            Below(2) == 0) {
-            ::EnableWindow(hTarget, Below(2));
-        } else {
-            ::SendMessageA(hTarget, WM_ENABLE, Below(2), 0);
-        }
-    }
-
-    void PaintOrErase(HWND hTarget) {
-        switch (Below(3)) {
-            case 0:
-                ::SendMessageA(hTarget, WM_PAINT, 0, 0);
-                break;
-            case 1: {
-                HDC hdc = ::GetDC(hTarget);
-                ::SendMessageA(hTarget, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-                ::ReleaseDC(hTarget, hdc);
-                break;
-            }
-            default: {
-                RECT rc;
-                ::GetClientRect(hTarget, &rc);
-                RECT rcPart = {static_cast<LONG>(Below(rc.right + 1)),
-                               static_cast<LONG>(Below(rc.bottom + 1)), rc.right, rc.bottom};
-                ::RedrawWindow(hTarget, &rcPart, nullptr,
-                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-                break;
-            }
-        }
-    }
-
-    void ColourRequest(HWND hTarget) {
-        const UINT nMsg = WM_CTLCOLORMSGBOX + Below(WM_CTLCOLORSTATIC - WM_CTLCOLORMSGBOX + 1);
-        HWND hFrom = m_targets[Below(m_targets.size())];
-        HDC hdc = ::GetDC(hFrom);
-        ::SendMessageA(Below(2) == 0 ? m_hDlg : hTarget, nMsg, reinterpret_cast<WPARAM>(hdc),
-                       reinterpret_cast<LPARAM>(hFrom));
-        ::ReleaseDC(hFrom, hdc);
-    }
-
-    void Notify(HWND hTarget) {
-        HWND hSwatch = ::GetDlgItem(m_hDlg, IDC_COLOR_SWATCH);
-        const UINT nCode = Below(2) == 0 ? CSN_COLORCHANGED : static_cast<UINT>(m_rng());
-        NMCOLORSWATCH nm = {{hSwatch, IDC_COLOR_SWATCH, nCode},
-                            static_cast<COLORREF>(m_rng() & 0xFFFFFF)};
-        ::SendMessageA(Below(2) == 0 ? m_hDlg : hTarget, WM_NOTIFY, IDC_COLOR_SWATCH,
-                       reinterpret_cast<LPARAM>(&nm));
-    }
-
-    void Command(HWND hTarget) {
-        static const UINT kIds[] = {IDC_CUSTOM_GROUP,
-                                    IDC_ENABLE_GROUPS,
-                                    IDC_DEFAULT_GROUP,
-                                    IDC_SET_TEXT_COLOR,
-                                    IDC_COLOR_SWATCH,
-                                    ID_HELP,
-                                    IDM_ABOUTBOX,
-                                    0,
-                                    3,
-                                    0xFFFF};
-        UINT nID = IDOK;
-        while (nID == IDOK || nID == IDCANCEL) {
-            nID = Below(2) == 0 ? Pick(kIds) : Below(0x10000);
-        }
-        const UINT nCode = Below(2) == 0 ? BN_CLICKED : Below(0x10000);
-        HWND hControl = ::GetDlgItem(m_hDlg, static_cast<int>(nID));
-        const LPARAM lParam = Below(2) == 0 ? reinterpret_cast<LPARAM>(hControl) : 0;
-        ::SendMessageA(Below(2) == 0 ? m_hDlg : hTarget, WM_COMMAND, MAKEWPARAM(nID, nCode),
-                       lParam);
-    }
-
-    void SysCommand(HWND hTarget) {
-        // The window's own: sent to a control, they would act on the control.
-        static const UINT kWindow[] = {SC_MINIMIZE,   SC_MAXIMIZE,   SC_RESTORE,
-                                       SC_NEXTWINDOW, SC_PREVWINDOW, SC_ARRANGE};
-        UINT nID = 0;
-        switch (Below(3)) {
-            case 0:
-                nID = IDM_ABOUTBOX | Below(16);
-                break;
-            case 1:
-                nID = Below(0xF000);  // the program's range; only 0x0010 to 0x001F mean anything
-                break;
-            default:
-                nID = Pick(kWindow);
-                hTarget = m_hDlg;
-                break;
-        }
-        const LPARAM lParam = MAKELPARAM(Below(1024), Below(768));
-        ::SendMessageA(hTarget, WM_SYSCOMMAND, nID, lParam);
-    }
-
-    HWND m_hDlg;
-    std::mt19937& m_rng;
-    std::vector<HWND> m_targets;
-};
-
 // A fixed-seed storm of messages to the main dialog and each of its controls. Whatever
 // clicks or keys end the dialog are met by opening it again, and the run goes on.
-TEST(RobustHostile, RandomMessagesLeaveTheDialogWhole) {
+TEST(RobustnessHostile, RandomMessagesLeaveTheDialogWhole) {
     constexpr int kMessages = 100000;
     std::mt19937 rng(20240611);
     ModalAnswerer answerer(7);
@@ -456,7 +179,7 @@ TEST(RobustHostile, RandomMessagesLeaveTheDialogWhole) {
     int nOpenings = 0;
     while (nSent < kMessages || nOpenings == 0) {
         ++nOpenings;
-        CRobustMainDialog dlg;
+        CTestMainDialog dlg;
         RunAsMainWindow(dlg, [&](HWND hDlg) {
             HostileSender sender(hDlg, rng);
             ASSERT_GE(sender.Targets(), 9u) << "the dialog and its eight controls";
@@ -614,46 +337,15 @@ int ScreenDpi() {
     return dpi;
 }
 
-// Runs this test executable again with the given arguments, sharing its output; the exit
-// code, or STILL_ACTIVE when it has not ended in time.
-DWORD RunThisExecutable(const std::string& args, DWORD timeoutMs) {
-    char szPath[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, szPath, sizeof szPath);
-    std::string command = std::string("\"") + szPath + "\" " + args;
-    std::vector<char> cmd(command.begin(), command.end());
-    cmd.push_back('\0');
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    si.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA(szPath, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                          &pi)) {
-        return STILL_ACTIVE;
-    }
-    DWORD code = STILL_ACTIVE;
-    if (::WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-        ::TerminateProcess(pi.hProcess, 1);
-        ::WaitForSingleObject(pi.hProcess, 5000);
-    } else {
-        ::GetExitCodeProcess(pi.hProcess, &code);
-    }
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return code;
-}
-
-class RobustDensity : public ::testing::TestWithParam<int> {};
+class RobustnessDensity : public ::testing::TestWithParam<int> {};
 
 // The density is read when a process starts, so the dialog is looked at in a child that
-// starts after the density is set: RobustDensityChild below.
-TEST_P(RobustDensity, DialogLaysOutLargerAndItsCaptionStillContinuesTheStone) {
+// starts after the density is set: RobustnessDensityChild below.
+TEST_P(RobustnessDensity, DialogLaysOutLargerAndItsCaptionStillContinuesTheStone) {
     const int dpi = GetParam();
     ASSERT_EQ(ScreenDpi(), 96) << "this process runs at the usual density";
     RECT rcAt96{};
-    CRobustMainDialog dlg;
+    CTestMainDialog dlg;
     RunAsMainWindow(dlg, [&](HWND hDlg) { ::GetClientRect(hDlg, &rcAt96); });
     ASSERT_GT(rcAt96.right, 0);
 
@@ -670,7 +362,7 @@ TEST_P(RobustDensity, DialogLaysOutLargerAndItsCaptionStillContinuesTheStone) {
         ScopedVariable base(kBaseVariable,
                             std::to_string(rcAt96.right) + " " + std::to_string(rcAt96.bottom));
         ScopedVariable passed(kPassedVariable, event);
-        code = RunThisExecutable("--gtest_filter=RobustDensityChild.*", 60000);
+        code = RunThisExecutable("--gtest_filter=RobustnessDensityChild.*", 60000);
     }
     EXPECT_EQ(LogPixels(), before) << "the density is as it was";
     EXPECT_EQ(code, 0u) << "the child's checks failed, or it did not end";
@@ -678,23 +370,23 @@ TEST_P(RobustDensity, DialogLaysOutLargerAndItsCaptionStillContinuesTheStone) {
     ::CloseHandle(hPassed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Robust, RobustDensity, ::testing::Values(120, 144),
+INSTANTIATE_TEST_SUITE_P(Robust, RobustnessDensity, ::testing::Values(120, 144),
                          [](const auto& info) { return std::to_string(info.param); });
 
-// Started by RobustDensity only; on its own it has nothing to compare with.
-TEST(RobustDensityChild, MainDialogAtTheDensitySet) {
+// Started by RobustnessDensity only; on its own it has nothing to compare with.
+TEST(RobustnessDensityChild, MainDialogAtTheDensitySet) {
     const char* pszDpi = std::getenv(kDpiVariable);
     const char* pszBase = std::getenv(kBaseVariable);
     const char* pszPassed = std::getenv(kPassedVariable);
     if (pszDpi == nullptr || pszBase == nullptr || pszPassed == nullptr) {
-        GTEST_SKIP() << "started by RobustDensity, with the density it set";
+        GTEST_SKIP() << "started by RobustnessDensity, with the density it set";
     }
     const int dpi = std::atoi(pszDpi);
     int cxAt96 = 0, cyAt96 = 0;
     ASSERT_EQ(std::sscanf(pszBase, "%d %d", &cxAt96, &cyAt96), 2);
     EXPECT_EQ(ScreenDpi(), dpi) << "the density this process started with";
 
-    CRobustMainDialog dlg;
+    CTestMainDialog dlg;
     RunAsMainWindow(dlg, [&](HWND hDlg) {
         dlg.m_clrText = kLetters;
         RECT rc;

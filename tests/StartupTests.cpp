@@ -5,20 +5,15 @@
 
 #include "WinApp.h"
 #include "app/DemoApp.h"
-#include "app/MainDialog.h"
 #include "resource.h"
 #include "support/Fixtures.h"
+#include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "support/Pixels.h"
 #include "support/Process.h"
+#include "support/TestDialogs.h"
 
 namespace {
-
-class CTestMainDialog : public CMainDialog {
-public:
-    CTestMainDialog() : CMainDialog(nullptr) {}
-    using CMainDialog::m_hIcon;
-};
 
 HWND Focused(HWND hDlg) {
     GUITHREADINFO info{};
@@ -27,7 +22,7 @@ HWND Focused(HWND hDlg) {
     return info.hwndFocus;
 }
 
-TEST(MainDialog, OpensWithTheFocusOnExit) {
+TEST(StartupMainDialog, OpensWithTheFocusOnExit) {
     CTestMainDialog dlg;
     RunModal(dlg, [&](HWND hDlg) {
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(hDlg, IDCANCEL));
@@ -47,9 +42,9 @@ struct EndingCase {
     INT_PTR nExpected;
 };
 
-class Ending : public ::testing::TestWithParam<EndingCase> {};
+class StartupEnding : public ::testing::TestWithParam<EndingCase> {};
 
-TEST_P(Ending, EndsTheDialogWithItsCode) {
+TEST_P(StartupEnding, EndsTheDialogWithItsCode) {
     const EndingCase& c = GetParam();
     CTestMainDialog dlg;
     INT_PTR nResult = RunModal(dlg, [&](HWND hDlg) {
@@ -66,7 +61,7 @@ TEST_P(Ending, EndsTheDialogWithItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, Ending,
+    Ways, StartupEnding,
     ::testing::Values(EndingCase{"ExitButton", IDCANCEL, BM_CLICK, 0, IDCANCEL},
                       EndingCase{"Escape", IDCANCEL, WM_KEYDOWN, VK_ESCAPE, IDCANCEL},
                       EndingCase{"CloseBox", IDCANCEL, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL},
@@ -76,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  IDOK}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(MainDialog, ShowsIconOneTwentyEightBigSmallAndWhileDragged) {
+TEST(StartupMainDialog, ShowsIconOneTwentyEightBigSmallAndWhileDragged) {
     CTestMainDialog dlg;
     HICON hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
     ASSERT_NE(hIcon, nullptr);
@@ -90,7 +85,7 @@ TEST(MainDialog, ShowsIconOneTwentyEightBigSmallAndWhileDragged) {
     });
 }
 
-TEST(MainDialog, MinimisedItKeepsPaintingAndRestores) {
+TEST(StartupMainDialog, MinimisedItKeepsPaintingAndRestores) {
     CTestMainDialog dlg;
     RunModal(dlg, [&](HWND hDlg) {
         ::ShowWindow(hDlg, SW_MINIMIZE);
@@ -104,7 +99,7 @@ TEST(MainDialog, MinimisedItKeepsPaintingAndRestores) {
     });
 }
 
-TEST(MainDialog, MinimisedIconIsCentredRoundingTowardZero) {
+TEST(StartupMainDialog, MinimisedIconIsCentredRoundingTowardZero) {
     struct Case {
         CRect rcClient;
         CPoint expected;
@@ -123,7 +118,7 @@ TEST(MainDialog, MinimisedIconIsCentredRoundingTowardZero) {
 }
 
 // The help command goes past the dialog to the application, which has no help to show.
-TEST(MainDialog, HelpCommandReachesTheApplication) {
+TEST(StartupMainDialog, HelpCommandReachesTheApplication) {
     CTestMainDialog dlg;
     std::string text;
     RunModal(dlg, [&](HWND hDlg) {
@@ -140,7 +135,7 @@ TEST(MainDialog, HelpCommandReachesTheApplication) {
 }
 
 // F1 asks for help as the help command does: the application says it has none.
-TEST(MainDialog, F1ShowsTheApplicationsHelp) {
+TEST(StartupMainDialog, F1ShowsTheApplicationsHelp) {
     CTestMainDialog dlg;
     std::string text;
     HWND hOwner = nullptr, hMain = nullptr;
@@ -172,9 +167,9 @@ struct OutsideCase {
     bool bToFocus;
 };
 
-class RealProgram : public ::testing::TestWithParam<OutsideCase> {};
+class StartupRealProgram : public ::testing::TestWithParam<OutsideCase> {};
 
-TEST_P(RealProgram, EndsWhenClosed) {
+TEST_P(StartupRealProgram, EndsWhenClosed) {
     const OutsideCase& c = GetParam();
     ProgramRun run;
     ASSERT_TRUE(run.Started());
@@ -186,32 +181,31 @@ TEST_P(RealProgram, EndsWhenClosed) {
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, RealProgram,
+INSTANTIATE_TEST_SUITE_P(Ways, StartupRealProgram,
                          ::testing::Values(OutsideCase{"ExitButton", BM_CLICK, 0, true},
                                            OutsideCase{"Escape", WM_KEYDOWN, VK_ESCAPE, true},
                                            OutsideCase{"Enter", WM_KEYDOWN, VK_RETURN, true},
                                            OutsideCase{"CloseBox", WM_SYSCOMMAND, SC_CLOSE, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(RealProgram, ShowsTheStone) {
+TEST(StartupRealProgram, ShowsTheStone) {
     ProgramRun run;
     ASSERT_NE(run.Window(), nullptr);
     HWND hWnd = run.Window();
     ::SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     WaitFor([&] { return ::GetUpdateRect(hWnd, nullptr, FALSE) == FALSE; });
     Image img = CaptureClient(hWnd);
-    Image tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
     // The bottom-right corner holds no control: only the stone shows there.
     int x = img.cx - 3;
     int y = img.cy - 2;
-    EXPECT_EQ(img.At(x, y), tile.At(x % 75, y % 75));
+    EXPECT_EQ(img.At(x, y), Stone(x, y));
 
     ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
 // Each missing resource of the program's own: it still starts and ends cleanly.
-TEST(RealProgram, WithoutItsMainDialogEndsAtOnce) {
+TEST(StartupRealProgram, WithoutItsMainDialogEndsAtOnce) {
     ProgramRun run(ProgramWithout(Missing::MainDialog));
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.Window(), nullptr);
@@ -230,7 +224,7 @@ TEST(Startup, WithoutItsMainDialogLeavesNoMainWindowPointer) {
 }
 
 // A null icon is passed on as it is, to the title bar, the minimised paint and the drag.
-TEST(MainDialog, WithoutItsIconRunsWithNoIcon) {
+TEST(StartupMainDialog, WithoutItsIconRunsWithNoIcon) {
     ScopedResourceModule module(Missing::Icon);
     ASSERT_NE(module.Module(), nullptr);
     CTestMainDialog dlg;
@@ -245,7 +239,7 @@ TEST(MainDialog, WithoutItsIconRunsWithNoIcon) {
     EXPECT_EQ(nResult, IDCANCEL);
 }
 
-TEST(RealProgram, WithoutItsTileOpensAndCloses) {
+TEST(StartupRealProgram, WithoutItsTileOpensAndCloses) {
     ProgramRun run(ProgramWithout(Missing::Tile));
     ASSERT_NE(run.Window(), nullptr);
     ::SetWindowPos(run.Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "support/Caption.h"
+#include "support/GroupBoxModel.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG

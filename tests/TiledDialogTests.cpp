@@ -5,23 +5,14 @@
 #include "controls/TiledDialog.h"
 #include "resource.h"
 #include "support/Fixtures.h"
+#include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "support/Pixels.h"
+#include "support/TestDialogs.h"
 
 namespace {
 
 constexpr COLORREF kSentinel = RGB(1, 254, 3);
-
-// Exposes what the tests look at.
-class CTestTiledDialog : public CTiledDialog {
-public:
-    explicit CTestTiledDialog(UINT nIDTemplate = IDD_TEST_BARE)
-        : CTiledDialog(IDB_TILE, nIDTemplate, nullptr) {}
-    using CTiledDialog::m_bmpTile;
-    using CTiledDialog::m_clrText;
-    using CTiledDialog::m_cxTile;
-    using CTiledDialog::m_cyTile;
-};
 
 void SetClientSize(HWND hWnd, int cx, int cy) {
     RECT rc = {0, 0, cx, cy};
@@ -50,13 +41,13 @@ struct TilingCase {
     int cyCovered;
 };
 
-class Tiling : public ::testing::TestWithParam<TilingCase> {};
+class TiledDialogTiling : public ::testing::TestWithParam<TilingCase> {};
 
 // The erase copies whole tiles from the client origin: into a DC without clipping, the
 // copies show exactly how many there were and where.
-TEST_P(Tiling, WholeTilesFromTheClientOrigin) {
+TEST_P(TiledDialogTiling, WholeTilesFromTheClientOrigin) {
     const TilingCase& c = GetParam();
-    CTestTiledDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_BARE);
     RunModal(dlg, [&](HWND hDlg) {
         SetClientSize(hDlg, c.cx, c.cy);
         RECT rc;
@@ -69,12 +60,11 @@ TEST_P(Tiling, WholeTilesFromTheClientOrigin) {
             ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
         EXPECT_EQ(erased, TRUE);
         Image img = surface.Read();
-        const Image& tile = TileImage();
         int mismatches = 0;
         for (int y = 0; y < img.cy; ++y) {
             for (int x = 0; x < img.cx; ++x) {
                 bool covered = x < c.cxCovered && y < c.cyCovered;
-                COLORREF expected = covered ? tile.At(x % 75, y % 75) : kSentinel;
+                COLORREF expected = covered ? Stone(x, y) : kSentinel;
                 if (img.At(x, y) != expected && ++mismatches <= 3) {
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
                                   << ColorName(img.At(x, y)) << ", expected "
@@ -86,7 +76,7 @@ TEST_P(Tiling, WholeTilesFromTheClientOrigin) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(ClientSizes, Tiling,
+INSTANTIATE_TEST_SUITE_P(ClientSizes, TiledDialogTiling,
                          ::testing::Values(TilingCase{"ZeroWide", 0, 100, 0, 0},
                                            TilingCase{"ZeroHigh", 100, 0, 0, 0},
                                            TilingCase{"SmallerThanATile", 40, 30, 75, 75},
@@ -96,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, Tiling,
 
 // The tiles start at the DC's logical origin wherever that lies on the device.
 TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
-    CTestTiledDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_BARE);
     RunModal(dlg, [&](HWND hDlg) {
         SetClientSize(hDlg, 40, 30);
         SentinelSurface surface(120, 120);
@@ -121,14 +111,14 @@ TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
 }
 
 TEST(TiledDialog, TakesTheTileSizeFromTheBitmap) {
-    CTestTiledDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_BARE);
     EXPECT_EQ(dlg.m_cxTile, 75);
     EXPECT_EQ(dlg.m_cyTile, 75);
     EXPECT_NE(dlg.m_bmpTile.GetSafeHandle(), nullptr);
 }
 
 TEST(TiledDialog, ScreenShowsTheTilePatternAnchoredAtTheClientOrigin) {
-    CTestTiledDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_BARE);
     RunModal(dlg, [&](HWND hDlg) {
         SetClientSize(hDlg, 200, 180);
         Image img = CaptureClient(hDlg);
@@ -136,7 +126,7 @@ TEST(TiledDialog, ScreenShowsTheTilePatternAnchoredAtTheClientOrigin) {
         int mismatches = 0;
         for (int y = 0; y < img.cy; ++y) {
             for (int x = 0; x < img.cx; ++x) {
-                mismatches += img.At(x, y) != TileImage().At(x % 75, y % 75);
+                mismatches += img.At(x, y) != Stone(x, y);
             }
         }
         EXPECT_EQ(mismatches, 0);
@@ -146,7 +136,7 @@ TEST(TiledDialog, ScreenShowsTheTilePatternAnchoredAtTheClientOrigin) {
 // Repainting a small part of the window keeps the pattern where it was: the erase always
 // tiles from the client origin and only the clipping limits it.
 TEST(TiledDialog, PartialUpdateStaysAnchored) {
-    CTestTiledDialog dlg;
+    CTestTiledDialog dlg(IDD_TEST_BARE);
     RunModal(dlg, [&](HWND hDlg) {
         SetClientSize(hDlg, 200, 200);
         PaintNow(hDlg);
@@ -174,9 +164,9 @@ struct CtlColorCase {
     bool bTransparent;
 };
 
-class ColorAnswer : public ::testing::TestWithParam<CtlColorCase> {};
+class TiledDialogColorAnswer : public ::testing::TestWithParam<CtlColorCase> {};
 
-TEST_P(ColorAnswer, ForEachKindOfRequest) {
+TEST_P(TiledDialogColorAnswer, ForEachKindOfRequest) {
     const CtlColorCase& c = GetParam();
     CTestTiledDialog dlg(IDD_TEST_CONTROLS);
     RunModal(dlg, [&](HWND hDlg) {
@@ -206,7 +196,7 @@ TEST_P(ColorAnswer, ForEachKindOfRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, ColorAnswer,
+    Kinds, TiledDialogColorAnswer,
     ::testing::Values(CtlColorCase{"MsgBox", WM_CTLCOLORMSGBOX, 0, true},
                       CtlColorCase{"Edit", WM_CTLCOLOREDIT, IDC_TEST_EDIT, false},
                       CtlColorCase{"ListBox", WM_CTLCOLORLISTBOX, IDC_TEST_LIST, false},
@@ -248,7 +238,7 @@ TEST(TiledDialog, StaticTextIsDrawnInTheTextColourOverTheStone) {
                 COLORREF clr = img.At(x, y);
                 if (clr == RGB(255, 255, 0)) {
                     ++text;
-                } else if (clr == TileImage().At((rc.left + x) % 75, (rc.top + y) % 75)) {
+                } else if (clr == Stone(rc.left + x, rc.top + y)) {
                     ++stone;
                 }
             }

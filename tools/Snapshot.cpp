@@ -4,6 +4,7 @@
 //   Snapshot gallery DIR [--timeout MS]    main, disabled, text-color and about pictures
 //   Snapshot close [--timeout MS]          closes the program as its Exit button does
 #include <windows.h>
+#include <colordlg.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "Outside.h"
 #include "Picture.h"
+#include "resource.h"
 
 namespace {
 
-const char kMainTitle[] = "Custom GroupBox Painting Demo";
-const char kAboutTitle[] = "About Velmora";
 const char kDialogClass[] = "#32770";
-constexpr int kEnableGroups = 1001;
-constexpr int kCustomGroup = 1000;
-constexpr int kSetTextColor = 1004;
-constexpr UINT kAboutCommand = 0x0010;
-// Colour dialog edits for red, green and blue.
-constexpr int kEditRed = 706, kEditGreen = 707, kEditBlue = 708;
 // A warm gold reads well on the dark stone.
 constexpr int kTextRed = 255, kTextGreen = 200, kTextBlue = 64;
 // How long a dialog that should open gets before its state is reported as not there.
@@ -40,46 +35,11 @@ private:
 
 // ---- Windows of the program ----
 
-struct FindTopLevel {
-    const char* cls;  // nullptr for any class
-    const char* title;
-    DWORD pid;  // 0 for any process
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lParam) {
-    auto* find = reinterpret_cast<FindTopLevel*>(lParam);
-    if (!IsWindowVisible(hwnd)) {
-        return TRUE;
-    }
-    char text[256] = {};
-    GetWindowTextA(hwnd, text, sizeof text);
-    if (std::strcmp(text, find->title) != 0) {
-        return TRUE;
-    }
-    if (find->cls) {
-        char cls[64] = {};
-        GetClassNameA(hwnd, cls, sizeof cls);
-        if (std::strcmp(cls, find->cls) != 0) {
-            return TRUE;
-        }
-    }
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (find->pid && pid != find->pid) {
-        return TRUE;
-    }
-    find->found = hwnd;
-    return FALSE;
-}
-
 HWND WaitTopLevel(const char* cls, const char* title, DWORD pid, DWORD timeoutMs) {
     Deadline deadline(timeoutMs);
     for (;;) {
-        FindTopLevel find{cls, title, pid};
-        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&find));
-        if (find.found) {
-            return find.found;
+        if (HWND found = FindTopLevel(pid, cls, title)) {
+            return found;
         }
         if (deadline.Passed()) {
             return nullptr;
@@ -103,23 +63,6 @@ DWORD ProcessOf(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     return pid;
-}
-
-BOOL CALLBACK ChildNeedsPaint(HWND child, LPARAM lParam) {
-    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
-        *reinterpret_cast<bool*>(lParam) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool NeedsPaint(HWND hwnd) {
-    if (GetUpdateRect(hwnd, nullptr, FALSE)) {
-        return true;
-    }
-    bool pending = false;
-    EnumChildWindows(hwnd, ChildNeedsPaint, reinterpret_cast<LPARAM>(&pending));
-    return pending;
 }
 
 // Round trip through the window's message queue: what it was asked before is handled.
@@ -179,9 +122,9 @@ bool Save(HWND hwnd, const std::string& path, DWORD timeoutMs) {
 }
 
 HWND WaitMain(DWORD timeoutMs) {
-    HWND main = WaitTopLevel(nullptr, kMainTitle, 0, timeoutMs);
+    HWND main = WaitTopLevel(nullptr, kMainCaption, 0, timeoutMs);
     if (!main) {
-        std::fprintf(stderr, "Snapshot: no window \"%s\" after %lu ms\n", kMainTitle,
+        std::fprintf(stderr, "Snapshot: no window \"%s\" after %lu ms\n", kMainCaption,
                      static_cast<unsigned long>(timeoutMs));
     }
     return main;
@@ -220,8 +163,8 @@ int Close(DWORD timeoutMs) {
 
 // The group boxes disabled, then enabled again. Returns false only on a real failure.
 bool GalleryDisabled(HWND main, const std::string& dir, DWORD timeoutMs) {
-    HWND check = GetDlgItem(main, kEnableGroups);
-    HWND group = GetDlgItem(main, kCustomGroup);
+    HWND check = GetDlgItem(main, IDC_ENABLE_GROUPS);
+    HWND group = GetDlgItem(main, IDC_CUSTOM_GROUP);
     if (!check) {
         Skip("disabled.png", "no check box 1001");
         return true;
@@ -255,7 +198,7 @@ bool SetEdit(HWND dialog, int id, int value) {
 }
 
 bool GalleryTextColor(HWND main, const std::string& dir, DWORD timeoutMs) {
-    HWND button = GetDlgItem(main, kSetTextColor);
+    HWND button = GetDlgItem(main, IDC_SET_TEXT_COLOR);
     if (!button) {
         Skip("text-color.png", "no button 1004");
         return true;
@@ -268,8 +211,8 @@ bool GalleryTextColor(HWND main, const std::string& dir, DWORD timeoutMs) {
         return true;
     }
     Sync(color);
-    if (!SetEdit(color, kEditRed, kTextRed) || !SetEdit(color, kEditGreen, kTextGreen) ||
-        !SetEdit(color, kEditBlue, kTextBlue)) {
+    if (!SetEdit(color, COLOR_RED, kTextRed) || !SetEdit(color, COLOR_GREEN, kTextGreen) ||
+        !SetEdit(color, COLOR_BLUE, kTextBlue)) {
         std::fprintf(stderr, "Snapshot: the colour dialog has no R/G/B edits\n");
         PostMessageA(color, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return false;
@@ -284,8 +227,8 @@ bool GalleryTextColor(HWND main, const std::string& dir, DWORD timeoutMs) {
 }
 
 bool GalleryAbout(HWND main, const std::string& dir, DWORD timeoutMs) {
-    PostMessageA(main, WM_SYSCOMMAND, kAboutCommand, 0);
-    HWND about = WaitTopLevel(kDialogClass, kAboutTitle, ProcessOf(main), kOptionalWaitMs);
+    PostMessageA(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    HWND about = WaitTopLevel(kDialogClass, kAboutCaption, ProcessOf(main), kOptionalWaitMs);
     if (!about) {
         Skip("about.png", "the system menu command opened no About box");
         return true;

@@ -117,11 +117,9 @@ bool Background(HWND hDlg, Image& background) {
     if (!dc.CreateCompatibleDC(nullptr) || !bmp.CreateDIBSection(&dc, rc.right, rc.bottom)) {
         return false;
     }
-    CBitmapHandle bmpOld = dc.SelectObject(bmp);
+    auto bmpSelected = dc.SelectObject(bmp);
     ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
-    bool ok = CaptureDC(dc, rc, background);
-    dc.SelectObject(bmpOld);
-    return ok;
+    return CaptureDC(dc, rc, background);
 }
 
 RECT RectInParent(HWND hParent, HWND hChild) {

@@ -18,6 +18,8 @@ have Xvfb || need+=(xvfb)
 have cmake || need+=(cmake)
 have make || need+=(make)
 have git || need+=(git)
+# For .ci/run, which holds the scripts to it.
+have shellcheck || need+=(shellcheck)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 # The PNG encoder of the picture tools and the decoder of their test.
 [ -f /usr/include/stb/stb_image_write.h ] || need+=(libstb-dev)

@@ -1,11 +1,14 @@
 #include "support/Modal.h"
 
+#include <colordlg.h>
+
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Dialog.h"
 #include "WinApp.h"
+#include "resource.h"
 #include "support/Pixels.h"
 
 namespace {
@@ -64,9 +67,9 @@ void CALLBACK WatchTimer(HWND, UINT, UINT_PTR idEvent, DWORD) {
 
 COLORREF ReadColorFields(HWND hColor) {
     BOOL ok = FALSE;
-    UINT r = ::GetDlgItemInt(hColor, 706, &ok, FALSE);
-    UINT g = ::GetDlgItemInt(hColor, 707, &ok, FALSE);
-    UINT b = ::GetDlgItemInt(hColor, 708, &ok, FALSE);
+    UINT r = ::GetDlgItemInt(hColor, COLOR_RED, &ok, FALSE);
+    UINT g = ::GetDlgItemInt(hColor, COLOR_GREEN, &ok, FALSE);
+    UINT b = ::GetDlgItemInt(hColor, COLOR_BLUE, &ok, FALSE);
     return RGB(r, g, b);
 }
 
@@ -190,15 +193,15 @@ void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVis
         pVisit->initial = ReadColorFields(hColor);
         pVisit->hOwner = ::GetWindow(hColor, GW_OWNER);
         pVisit->bOwnerEnabled = pVisit->hOwner != nullptr && ::IsWindowEnabled(pVisit->hOwner);
-        HWND hDefine = ::GetDlgItem(hColor, 719);  // "Define Custom Colors >>"
+        HWND hDefine = ::GetDlgItem(hColor, COLOR_MIX);  // "Define Custom Colors >>"
         pVisit->bCanExpand = hDefine != nullptr && ::IsWindowEnabled(hDefine);
         if (before) {
             before(hColor);
         }
         if (clrChoose) {
-            ::SetDlgItemInt(hColor, 706, GetRValue(*clrChoose), FALSE);
-            ::SetDlgItemInt(hColor, 707, GetGValue(*clrChoose), FALSE);
-            ::SetDlgItemInt(hColor, 708, GetBValue(*clrChoose), FALSE);
+            ::SetDlgItemInt(hColor, COLOR_RED, GetRValue(*clrChoose), FALSE);
+            ::SetDlgItemInt(hColor, COLOR_GREEN, GetGValue(*clrChoose), FALSE);
+            ::SetDlgItemInt(hColor, COLOR_BLUE, GetBValue(*clrChoose), FALSE);
             ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(hColor, IDOK)));
         } else {
@@ -213,7 +216,8 @@ void Click(HWND hDlg, int nID) {
 }
 
 void DoubleClickSwatch(HWND hDlg) {
-    ::SendMessageA(::GetDlgItem(hDlg, 1005), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageA(::GetDlgItem(hDlg, IDC_COLOR_SWATCH), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                   MAKELPARAM(5, 5));
 }
 
 void AddCustomColor(HWND hColor, COLORREF clr) {
@@ -221,11 +225,11 @@ void AddCustomColor(HWND hColor, COLORREF clr) {
         ::SendMessageA(hColor, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(hColor, nID)));
     };
-    press(719);  // "Define Custom Colors >>"
-    ::SetDlgItemInt(hColor, 706, GetRValue(clr), FALSE);
-    ::SetDlgItemInt(hColor, 707, GetGValue(clr), FALSE);
-    ::SetDlgItemInt(hColor, 708, GetBValue(clr), FALSE);
-    press(712);  // "Add to Custom Colors"
+    press(COLOR_MIX);  // "Define Custom Colors >>"
+    ::SetDlgItemInt(hColor, COLOR_RED, GetRValue(clr), FALSE);
+    ::SetDlgItemInt(hColor, COLOR_GREEN, GetGValue(clr), FALSE);
+    ::SetDlgItemInt(hColor, COLOR_BLUE, GetBValue(clr), FALSE);
+    press(COLOR_ADD);  // "Add to Custom Colors"
 }
 
 bool WaitFor(const std::function<bool()>& pred, DWORD timeoutMs) {

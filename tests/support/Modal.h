@@ -39,7 +39,7 @@ struct ColorDialogVisit {
 void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVisit,
                        const std::function<void(HWND)>& before = nullptr);
 
-// A click on button nID of the dialog, and a double-click on its colour swatch (1005).
+// A click on button nID of the dialog, and a double-click on its colour swatch.
 void Click(HWND hDlg, int nID);
 void DoubleClickSwatch(HWND hDlg);
 

@@ -4,49 +4,29 @@
 
 #include "support/Modal.h"
 
-namespace {
-
-struct Search {
-    DWORD pid;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam) {
-    auto* pSearch = reinterpret_cast<Search*>(lParam);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    char szText[64] = {};
-    ::GetWindowTextA(hWnd, szText, sizeof szText);
-    if (pid == pSearch->pid && ::IsWindowVisible(hWnd) && lstrcmpA(szText, kMainCaption) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
-ProgramRun::ProgramRun(const std::string& path) {
+ChildProcess::ChildProcess(const std::string& path, const std::string& args, bool bShareOutput) {
+    const std::string command = args.empty() ? path : "\"" + path + "\" " + args;
+    std::vector<char> cmd(command.begin(), command.end());
+    cmd.push_back('\0');
     STARTUPINFOA si{};
     si.cb = sizeof si;
-    std::vector<char> cmd(path.begin(), path.end());
-    cmd.push_back('\0');
-    if (!::CreateProcessA(path.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &si, &m_pi)) {
-        m_pi = PROCESS_INFORMATION{};
-        return;
+    if (bShareOutput) {
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        si.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     }
-    WaitFor(
-        [&] {
-            Search search{m_pi.dwProcessId, nullptr};
-            ::EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            m_hWnd = search.hFound;
-            return m_hWnd != nullptr || ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0;
-        },
-        10000);
+    if (!::CreateProcessA(path.c_str(), cmd.data(), nullptr, nullptr, bShareOutput, 0, nullptr,
+                          nullptr, &si, &m_pi)) {
+        m_pi = PROCESS_INFORMATION{};
+    }
 }
 
-DWORD ProgramRun::WaitForExit(DWORD timeoutMs) {
+bool ChildProcess::HasEnded() const {
+    return m_pi.hProcess == nullptr || ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+DWORD ChildProcess::WaitForExit(DWORD timeoutMs) {
     if (m_pi.hProcess == nullptr) {
         return STILL_ACTIVE;
     }
@@ -56,7 +36,7 @@ DWORD ProgramRun::WaitForExit(DWORD timeoutMs) {
     return code;
 }
 
-ProgramRun::~ProgramRun() {
+ChildProcess::~ChildProcess() {
     if (m_pi.hProcess != nullptr) {
         if (WaitForExit(0) == STILL_ACTIVE) {
             ::TerminateProcess(m_pi.hProcess, 1);
@@ -65,4 +45,23 @@ ProgramRun::~ProgramRun() {
         ::CloseHandle(m_pi.hThread);
         ::CloseHandle(m_pi.hProcess);
     }
+}
+
+ProgramRun::ProgramRun(const std::string& path) : m_process(path) {
+    if (!m_process.Started()) {
+        return;
+    }
+    WaitFor(
+        [&] {
+            m_hWnd = FindTopLevel(m_process.Id(), nullptr, kMainCaption);
+            return m_hWnd != nullptr || m_process.HasEnded();
+        },
+        10000);
+}
+
+DWORD RunThisExecutable(const std::string& args, DWORD timeoutMs) {
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, szPath, sizeof szPath);
+    ChildProcess child(szPath, args, true);
+    return child.WaitForExit(timeoutMs);
 }

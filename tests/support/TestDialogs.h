@@ -1,0 +1,58 @@
+// The program's dialogs with what the tests look at in reach, and a record of the colour
+// requests they answer.
+#pragma once
+
+#include <windows.h>
+
+#include "app/MainDialog.h"
+#include "controls/TiledDialog.h"
+#include "support/Pixels.h"
+
+// Who asked a dialog for colours last, and what the device context it brought held then.
+struct CtlColorLog {
+    bool bCapture = false;  // whether to read the context's bitmap back
+    int nRequests = 0;
+    int nFromCustomGroup = 0;  // requests of control 1000: one for each paint of it
+    HWND hFrom = nullptr;
+    UINT nKind = 0;
+    DWORD nDcType = 0;
+    SIZE sizeBitmap{};
+    Image surface;
+
+    void Record(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+};
+
+// A tiled dialog of the stone tile on one of the tests' templates.
+class CTestTiledDialog : public CTiledDialog {
+public:
+    explicit CTestTiledDialog(UINT nIDTemplate);
+    using CTiledDialog::m_bmpTile;
+    using CTiledDialog::m_clrText;
+    using CTiledDialog::m_cxTile;
+    using CTiledDialog::m_cyTile;
+    CtlColorLog m_log;
+
+protected:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The program's main dialog, with no parent.
+class CTestMainDialog : public CMainDialog {
+public:
+    CTestMainDialog();
+    using CMainDialog::m_acrCustColors;
+    using CMainDialog::m_bEnableGroups;
+    using CMainDialog::m_clrText;
+    using CMainDialog::m_ctlCustomGroup;
+    using CMainDialog::m_ctlDefaultGroup;
+    using CMainDialog::m_ctlSwatch;
+    using CMainDialog::m_hIcon;
+    CtlColorLog m_log;
+
+protected:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
+    DECLARE_MESSAGE_MAP()
+};

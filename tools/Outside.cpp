@@ -1,0 +1,61 @@
+#include "Outside.h"
+
+#include <cstring>
+
+namespace {
+
+struct Search {
+    DWORD pid;
+    const char* pszClass;
+    const char* pszTitle;
+    HWND hFound;
+};
+
+bool Named(HWND hWnd, const char* pszTitle) {
+    char szText[256] = {};
+    ::GetWindowTextA(hWnd, szText, sizeof szText);
+    return pszTitle == nullptr || std::strcmp(szText, pszTitle) == 0;
+}
+
+bool OfClass(HWND hWnd, const char* pszClass) {
+    char szClass[64] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    return pszClass == nullptr || std::strcmp(szClass, pszClass) == 0;
+}
+
+BOOL CALLBACK MatchTopLevel(HWND hWnd, LPARAM lParam) {
+    auto* pSearch = reinterpret_cast<Search*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (::IsWindowVisible(hWnd) && (pSearch->pid == 0 || pid == pSearch->pid) &&
+        Named(hWnd, pSearch->pszTitle) && OfClass(hWnd, pSearch->pszClass)) {
+        pSearch->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK ChildNeedsPaint(HWND hChild, LPARAM lParam) {
+    if (::IsWindowVisible(hChild) && ::GetUpdateRect(hChild, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(lParam) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND FindTopLevel(DWORD pid, const char* pszClass, const char* pszTitle) {
+    Search search{pid, pszClass, pszTitle, nullptr};
+    ::EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.hFound;
+}
+
+bool NeedsPaint(HWND hWnd) {
+    if (::GetUpdateRect(hWnd, nullptr, FALSE)) {
+        return true;
+    }
+    bool bPending = false;
+    ::EnumChildWindows(hWnd, &ChildNeedsPaint, reinterpret_cast<LPARAM>(&bPending));
+    return bPending;
+}

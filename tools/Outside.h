@@ -1,0 +1,17 @@
+// Looking at a program's windows from outside it, for the picture tool, the bench and the
+// tests alike.
+#pragma once
+
+#include <windows.h>
+
+// The program's windows, as their title bars name them.
+constexpr const char* kMainCaption = "Custom GroupBox Painting Demo";
+constexpr const char* kAboutCaption = "About Velmora";
+
+// The first visible top-level window of process pid with that class and title; 0 and null
+// stand for any. Null when there is none.
+HWND FindTopLevel(DWORD pid, const char* pszClass, const char* pszTitle);
+
+// Whether the window, or one of its visible children, still has something to paint. A hidden
+// child never paints, so it does not count.
+bool NeedsPaint(HWND hWnd);
