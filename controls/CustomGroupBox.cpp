@@ -49,6 +49,7 @@ CCustomGroupBox::CCustomGroupBox() {
 
 BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
 ON_WM_PAINT()
+ON_WM_ENABLE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_PRINTCLIENT, &CCustomGroupBox::OnPrintClient)
 END_MESSAGE_MAP()
@@ -229,6 +230,13 @@ void CCustomGroupBox::RepaintOverParent() {
         pParent->ScreenToClient(rcInParent);
         pParent->InvalidateRect(rcInParent, TRUE);
     }
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CCustomGroupBox::OnEnable(BOOL) {
+    // The button's handling runs held off the screen (DefWindowProc); the next paint reads the
+    // new state, and the whole control changes its look.
+    Default();
     InvalidateRect(nullptr, TRUE);
 }
 

@@ -22,6 +22,7 @@ public:
 
 protected:
     void OnPaint();
+    void OnEnable(BOOL bEnable);
     void OnDestroy();
     LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
 

@@ -69,12 +69,22 @@ LRESULT VoidThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
     return 0;
 }
 
+// void OnEnable(BOOL bEnable)
+template <auto F>
+LRESULT EnableThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM) {
+    static_assert(kHasSignature<F, void(BOOL)>, "handler must be void OnEnable(BOOL)");
+    (Target<F>(p)->*F)(static_cast<BOOL>(wParam));
+    return 0;
+}
+
 }  // namespace afx
 
 // void OnPaint()
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, &afx::VoidThunk<&ThisClass::OnPaint>},
 // void OnDestroy()
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, &afx::VoidThunk<&ThisClass::OnDestroy>},
+// void OnEnable(BOOL bEnable)
+#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, &afx::EnableThunk<&ThisClass::OnEnable>},
 // void memberFxn()
 #define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, id, &afx::VoidThunk<memberFxn>},
 // void memberFxn()
