@@ -15,7 +15,7 @@ build=${VELMORA_BUILD:-$root/build}
 . "$root/tools/wine-paths.sh"
 fonts=${VELMORA_WINE_FONTS:-/usr/share/wine/fonts}
 # The prefix's set-up, written into it; a prefix made by any other set-up is made anew.
-setup=3
+setup=4
 
 die() {
     echo "velmora: $*" >&2
@@ -97,15 +97,39 @@ if [ "$user_display" = 0 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+reg() { "$wine" reg add "$@" /f >>"$log" 2>&1 || die "Wine could not set $1 in $WINEPREFIX; see $log"; }
+
+# Every prefix of the build folder is a copy of one that wineboot made once: a copy takes a
+# second instead of twenty, and hard links let the copies share the 0.7 GB of Wine's DLLs. The
+# registry files and the update stamp are copied for real: Wine writes a file with several
+# links in place, which would reach every copy.
+template=${VELMORA_WINE_TEMPLATE:-$build/wine-template}
+template_stamp="template $setup"
+make_template() {
+    [ "$(cat "$template/.velmora-template" 2>/dev/null)" = "$template_stamp" ] && return 0
+    rm -rf "$template"
+    mkdir -p "$template"
+    WINEPREFIX=$template "$wine" wineboot -i >"$log" 2>&1 || return 1
+    WINEPREFIX=$template "$wineserver" -w
+    # A crash must end the test, not open a dialog that waits for a click.
+    WINEPREFIX=$template reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+    WINEPREFIX=$template "$wineserver" -w
+    echo "$template_stamp" >"$template/.velmora-template"
+}
+
 stamp="setup $setup desktop $desktop"
 if [ "$(cat "$prefix/.velmora-setup" 2>/dev/null)" != "$stamp" ]; then
     rm -rf "$prefix"
-    mkdir -p "$prefix"
-    "$wine" wineboot -i >"$log" 2>&1 || die "Wine could not make the prefix $prefix; see $log"
-    "$wineserver" -w
-    reg() { "$wine" reg add "$@" /f >>"$log" 2>&1 || die "Wine could not set $1 in $prefix; see $log"; }
-    # A crash must end the test, not open a dialog that waits for a click.
-    reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+    # One session at a time makes the template; the others wait for it.
+    (
+        flock 9
+        make_template
+    ) 9>"$template.lock" || die "Wine could not make the prefix $template; see $log"
+    cp -al "$template" "$prefix"
+    rm -f "$prefix/.velmora-template"
+    for f in "$prefix"/*.reg "$prefix/.update-timestamp"; do
+        if [ -f "$f" ]; then cp --remove-destination "$template/${f##*/}" "$f"; fi
+    done
     if [ "$desktop" = 1 ]; then
         reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
         reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768

@@ -10,8 +10,10 @@ envcheck=$2
 fixture=$3
 insession=$root/tools/in-session.sh
 
-# The scripts must not join the session this test itself runs in.
+# The scripts must not join the session this test itself runs in; under make test the
+# fixture's prefixes are copies of the build's own template.
 unset WINEPREFIX DISPLAY OWNER_PID
+if [ -n "${VELMORA_BUILD:-}" ]; then export VELMORA_WINE_TEMPLATE=$VELMORA_BUILD/wine-template; fi
 export VELMORA_BUILD=$fixture
 mkdir -p "$fixture"
 cp "$envcheck" "$fixture/EnvCheck.exe"
@@ -31,12 +33,7 @@ run() {  # runs a command: its status in $st, what it printed in $out
 }
 contains() { case $1 in *"$2"*) echo yes ;; *) echo "no: $1" ;; esac; }
 
-# A session prefix made once; copies of it stand for the other sessions' prefixes.
 "$insession" base --desktop -- true || { echo "FAIL the fixture session does not start"; exit 1; }
-prefix_copy() {
-    rm -rf "$fixture/wine-$1"
-    cp -a "$fixture/wine-base" "$fixture/wine-$1"
-}
 
 exit_codes() {
     run "$insession" base --desktop -- sh -c 'exit 3'
@@ -54,8 +51,6 @@ exit_codes() {
     check "a joined session returns the command's status and stays up" "4 up" "$joined"
 
     # tools/test.sh on a tiny CTest tree: one ordinary test and one long one.
-    prefix_copy test
-    prefix_copy test-long-1
     printf 'add_test(one true)\nadd_test(two true)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
         >"$fixture/CTestTestfile.cmake"
     run "$root/tools/test.sh"
@@ -104,7 +99,7 @@ environment_check() {
     check "names the cause" yes "$(contains "$out" "the display has 16 bits per pixel")"
 
     # A prefix of an older set-up is made anew, not reused.
-    prefix_copy old
+    "$insession" old --desktop -- true
     echo "setup 0 desktop 1" >"$fixture/wine-old/.velmora-setup"
     touch "$fixture/wine-old/left-from-before"
     run "$insession" old --desktop -- true
