@@ -2,16 +2,44 @@
 # Installs what the build, the tests, make run, make bench and make screenshots need on Debian
 # or Ubuntu, and does nothing, silently, when all of it is there. The list is what a minimal
 # Debian 12 (debootstrap --variant=minbase, plus git and make) lacks; make fresh-check proves it.
+#   bootstrap.sh [x64|x86...]    the architectures to build for (default: $VELMORA_ARCH, else x64)
+# x86 adds Debian's i386 architecture, for the 32-bit Wine, and the i686 compilers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=tools/wine-paths.sh
-. "$root/tools/wine-paths.sh"
+[ $# -gt 0 ] || set -- "${VELMORA_ARCH:-x64}"
 
 need=()
+i386=0
 have() { command -v "$1" >/dev/null 2>&1; }
-have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
-have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
-[ -x "$wine" ] || need+=(wine wine64)
+# The Wine loader of an architecture; VELMORA_WINE names it for the current one only.
+loader() {
+    local own=${VELMORA_WINE:-}
+    [ "$1" = "${VELMORA_ARCH:-x64}" ] || own=""
+    # shellcheck source=tools/wine-paths.sh
+    VELMORA_ARCH=$1 VELMORA_WINE=$own bash -c '. "$0"; echo "$wine"' "$root/tools/wine-paths.sh"
+}
+for arch in "$@"; do
+    wine=$(loader "$arch")
+    case $arch in
+        x64)
+            have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+            have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
+            [ -x "$wine" ] || need+=(wine wine64)
+            ;;
+        x86)
+            have i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
+            have i686-w64-mingw32-windres || need+=(binutils-mingw-w64-i686)
+            if [ ! -x "$wine" ]; then
+                need+=(wine wine32:i386)
+                i386=1
+            fi
+            ;;
+        *)
+            echo "bootstrap: unknown architecture '$arch' (x64 or x86)" >&2
+            exit 1
+            ;;
+    esac
+done
 # Recommended by wine only, so an install without recommends lacks it: "MS Sans Serif" is in it.
 [ -f /usr/share/wine/fonts/sserife.fon ] || need+=(fonts-wine)
 have Xvfb || need+=(xvfb)
@@ -32,5 +60,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "bootstrap: installing ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [ "$i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null

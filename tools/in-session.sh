@@ -95,11 +95,11 @@ if [ "$user_display" = 0 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-stamp="setup $setup desktop $desktop"
+stamp="setup $setup desktop $desktop $winearch"
 if [ "$(cat "$prefix/.velmora-setup" 2>/dev/null)" != "$stamp" ]; then
     rm -rf "$prefix"
     mkdir -p "$prefix"
-    "$wine" wineboot -i >"$log" 2>&1 || die "Wine could not make the prefix $prefix; see $log"
+    WINEARCH=$winearch "$wine" wineboot -i >"$log" 2>&1 || die "Wine could not make the prefix $prefix; see $log"
     "$wineserver" -w
     reg() { "$wine" reg add "$@" /f >>"$log" 2>&1 || die "Wine could not set $1 in $prefix; see $log"; }
     # A crash must end the test, not open a dialog that waits for a click.
