@@ -2,10 +2,17 @@
 # Installs what the build, the tests, make run, make bench and make screenshots need on Debian
 # or Ubuntu, and does nothing, silently, when all of it is there. The list is what a minimal
 # Debian 12 (debootstrap --variant=minbase, plus git and make) lacks; make fresh-check proves it.
-#   bootstrap.sh [x64|x86...]    the architectures to build for (default: $VELMORA_ARCH, else x64)
-# x86 adds Debian's i386 architecture, for the 32-bit Wine, and the i686 compilers.
+#   bootstrap.sh [--build] [x64|x86...]
+# names the architectures to build for (default: $VELMORA_ARCH, else x64); x86 adds Debian's
+# i386 architecture, for the 32-bit Wine, and the i686 compilers. --build: only what building
+# needs (make dist), no Wine, display or GoogleTest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_only=0
+if [ "${1:-}" = --build ]; then
+    build_only=1
+    shift
+fi
 [ $# -gt 0 ] || set -- "${VELMORA_ARCH:-x64}"
 
 need=()
@@ -24,12 +31,12 @@ for arch in "$@"; do
         x64)
             have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
             have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
-            [ -x "$wine" ] || need+=(wine wine64)
+            [ "$build_only" = 1 ] || [ -x "$wine" ] || need+=(wine wine64)
             ;;
         x86)
             have i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
             have i686-w64-mingw32-windres || need+=(binutils-mingw-w64-i686)
-            if [ ! -x "$wine" ]; then
+            if [ "$build_only" = 0 ] && [ ! -x "$wine" ]; then
                 need+=(wine wine32:i386)
                 i386=1
             fi
@@ -40,13 +47,15 @@ for arch in "$@"; do
             ;;
     esac
 done
-# Recommended by wine only, so an install without recommends lacks it: "MS Sans Serif" is in it.
-[ -f /usr/share/wine/fonts/sserife.fon ] || need+=(fonts-wine)
-have Xvfb || need+=(xvfb)
 have cmake || need+=(cmake)
 have make || need+=(make)
-have git || need+=(git)
-[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+if [ "$build_only" = 0 ]; then
+    # Recommended by wine only, so an install without recommends lacks it: "MS Sans Serif" is in it.
+    [ -f /usr/share/wine/fonts/sserife.fon ] || need+=(fonts-wine)
+    have Xvfb || need+=(xvfb)
+    have git || need+=(git)
+    [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
