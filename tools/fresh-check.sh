@@ -104,7 +104,7 @@ mnt() {
 mnt -t proc proc "$machine/proc"
 mnt -t sysfs sys "$machine/sys"
 mnt --bind /dev "$machine/dev"
-mnt -t devpts devpts "$machine/dev/pts" -o newinstance,ptmxmode=0666
+mnt -t devpts -o newinstance,ptmxmode=0666 devpts "$machine/dev/pts"
 mnt -t tmpfs tmpfs "$machine/dev/shm"
 mnt -t tmpfs tmpfs "$machine/tmp"
 
