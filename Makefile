@@ -1,12 +1,23 @@
 # The two commands of the README, and a few more. Each sets up what it needs, and checks the
 # Wine session it will use before it builds anything but the checker.
+# ARCH=x64 (the default) or ARCH=x86: each has its own build folder and Wine prefixes.
+ARCH ?= x64
+ifeq ($(ARCH),x64)
 BUILD := build
+TOOLCHAIN := cmake/mingw-w64.cmake
+else ifeq ($(ARCH),x86)
+BUILD := build-x86
+TOOLCHAIN := cmake/mingw-w64-i686.cmake
+else
+$(error ARCH is '$(ARCH)': use ARCH=x64 or ARCH=x86)
+endif
+export VELMORA_ARCH := $(ARCH)
 export VELMORA_BUILD := $(abspath $(BUILD))
 MAKEFLAGS += --no-print-directory
-CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
 JOBS := $(shell nproc)
 
-.PHONY: all build configure checker run test bench screenshots generate fresh-check clean
+.PHONY: all build configure checker run test bench screenshots generate dist fresh-check clean
 
 all: build
 
@@ -47,6 +58,11 @@ screenshots: checker
 # Rewrites res/tile.bmp and res/Velmora.ico from their generators.
 generate: checker build
 	@tools/generate.sh
+
+# The two executables to hand out, each built twice from scratch in different folders and
+# compared byte for byte; dist/SHA256SUMS lists them.
+dist:
+	@tools/dist.sh
 
 # For maintainers: make test and make run on a pristine minimal Debian 12 (needs root), and
 # the targets named in FRESH_EXTRA after them.

@@ -197,7 +197,7 @@ TEST_F(ResourceExe, AboutBoxTextsFitTheirControls) {
     ASSERT_FALSE(bytes.empty());
     HWND dlg = CreateDialogIndirectParamA(
         GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr,
-        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        [](HWND, UINT, WPARAM, LPARAM) CALLBACK -> INT_PTR { return FALSE; }, 0);
     ASSERT_NE(dlg, nullptr);
     HWND child = GetWindow(dlg, GW_CHILD);
     int texts = 0;

@@ -2,39 +2,81 @@
 # Installs what the build, the tests, make run, make bench and make screenshots need on Debian
 # or Ubuntu, and does nothing, silently, when all of it is there. The list is what a minimal
 # Debian 12 (debootstrap --variant=minbase, plus git and make) lacks; make fresh-check proves it.
+#   bootstrap.sh [--build] [x64|x86...]
+# names the architectures to build for (default: $VELMORA_ARCH, else x64); x86 adds Debian's
+# i386 architecture, for the 32-bit Wine, and the i686 compilers. --build: only what building
+# needs (make dist), no Wine, display or GoogleTest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=tools/wine-paths.sh
-. "$root/tools/wine-paths.sh"
+build_only=0
+if [ "${1:-}" = --build ]; then
+    build_only=1
+    shift
+fi
+[ $# -gt 0 ] || set -- "${VELMORA_ARCH:-x64}"
 
 need=()
+i386=0
 have() { command -v "$1" >/dev/null 2>&1; }
-have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
-have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
-[ -x "$wine" ] || need+=(wine wine64)
-# Recommended by wine only, so an install without recommends lacks it: "MS Sans Serif" is in it.
-[ -f /usr/share/wine/fonts/sserife.fon ] || need+=(fonts-wine)
-have Xvfb || need+=(xvfb)
+# The Wine loader of an architecture; VELMORA_WINE names it for the current one only.
+loader() {
+    local own=${VELMORA_WINE:-}
+    [ "$1" = "${VELMORA_ARCH:-x64}" ] || own=""
+    # shellcheck source=tools/wine-paths.sh
+    VELMORA_ARCH=$1 VELMORA_WINE=$own bash -c '. "$0"; echo "$wine"' "$root/tools/wine-paths.sh"
+}
+for arch in "$@"; do
+    wine=$(loader "$arch")
+    case $arch in
+        x64)
+            have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+            have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
+            [ "$build_only" = 1 ] || [ -x "$wine" ] || need+=(wine wine64)
+            ;;
+        x86)
+            have i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
+            have i686-w64-mingw32-windres || need+=(binutils-mingw-w64-i686)
+            if [ "$build_only" = 0 ] && [ ! -x "$wine" ]; then
+                need+=(wine wine32:i386)
+                i386=1
+            fi
+            ;;
+        *)
+            echo "bootstrap: unknown architecture '$arch' (x64 or x86)" >&2
+            exit 1
+            ;;
+    esac
+done
 have cmake || need+=(cmake)
 have make || need+=(make)
 have git || need+=(git)
 # For .ci/run, which holds the scripts to it.
 have shellcheck || need+=(shellcheck)
-[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 # The PNG encoder of the picture tools and the decoder of their test.
 [ -f /usr/include/stb/stb_image_write.h ] || need+=(libstb-dev)
+if [ "$build_only" = 0 ]; then
+    # Recommended by wine only, so an install without recommends lacks it: "MS Sans Serif" is in it.
+    [ -f /usr/share/wine/fonts/sserife.fon ] || need+=(fonts-wine)
+    have Xvfb || need+=(xvfb)
+    [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! have sudo; then
-        echo "bootstrap: needs root to install ${need[*]}: run 'apt-get install ${need[*]}' as root" >&2
+        how="apt-get install ${need[*]}"
+        [ "$i386" = 0 ] || how="dpkg --add-architecture i386 && apt-get update && $how"
+        echo "bootstrap: needs root to install ${need[*]}: run '$how' as root" >&2
         exit 1
     fi
     sudo=(sudo)
 fi
 echo "bootstrap: installing ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [ "$i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null

@@ -2,8 +2,8 @@
 # What `make fresh-check` runs: the README's two commands on a pristine minimal Debian 12,
 # as a new user would run them. The root is made once with debootstrap (minbase plus git, make
 # and ca-certificates) and kept as a tarball in the user's cache; every check unpacks a fresh
-# copy, clones the current commit into it, runs `make test` and `make run` there with no
-# DISPLAY, and copies the screenshot out. Needs root (chroot and mounts).
+# copy, clones the current commit into it, runs `make test`, `make test ARCH=x86` and `make run`
+# there with no DISPLAY, and copies the screenshot out. Needs root (chroot and mounts).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_BUILD:-$root/build}
@@ -121,13 +121,19 @@ in_machine() {
         LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd /root/velmora && $1" &
     wait $!
 }
-status=0
-in_machine 'make test' >"$log" 2>&1 || status=$?
-summary=$(grep -E '^make test: ' "$log" | tail -n 1 || true)
-if [ "$status" -ne 0 ]; then
-    tail -n 40 "$log" >&2
-    die "make test failed on the fresh machine (${summary:-no summary}); see $log"
-fi
+: >"$log"
+summaries=()
+for cmd in 'make test' 'make test ARCH=x86'; do
+    status=0
+    echo "fresh-check: $cmd" >>"$log"
+    in_machine "$cmd" >>"$log" 2>&1 || status=$?
+    summary=$(grep -E '^make test: ' "$log" | tail -n 1 || true)
+    if [ "$status" -ne 0 ]; then
+        tail -n 40 "$log" >&2
+        die "$cmd failed on the fresh machine (${summary:-no summary}); see $log"
+    fi
+    summaries+=("$cmd ${summary#make test: }")
+done
 in_machine 'make run' >>"$log" 2>&1 || die "make run failed on the fresh machine; see $log"
 cp "$machine/root/velmora/build/screenshot.png" "$build/fresh-screenshot.png" ||
     die "make run left no screenshot on the fresh machine; see $log"
@@ -138,4 +144,4 @@ for target in "$@"; do
     in_machine "make $target" >>"$log" 2>&1 || die "make $target failed on the fresh machine; see $log"
     extra="$extra, make $target passed"
 done
-echo "fresh machine: make test ${summary#make test: }, make run saved build/screenshot.png$extra (screenshot copied to ${build#"$root"/}/fresh-screenshot.png)"
+echo "fresh machine: ${summaries[0]}, ${summaries[1]}, make run saved build/screenshot.png$extra (screenshot copied to ${build#"$root"/}/fresh-screenshot.png)"

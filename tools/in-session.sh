@@ -104,12 +104,12 @@ reg() { "$wine" reg add "$@" /f >>"$log" 2>&1 || die "Wine could not set $1 in $
 # registry files and the update stamp are copied for real: Wine writes a file with several
 # links in place, which would reach every copy.
 template=${VELMORA_WINE_TEMPLATE:-$build/wine-template}
-template_stamp="template $setup"
+template_stamp="template $setup $winearch"
 make_template() {
     [ "$(cat "$template/.velmora-template" 2>/dev/null)" = "$template_stamp" ] && return 0
     rm -rf "$template"
     mkdir -p "$template"
-    WINEPREFIX=$template "$wine" wineboot -i >"$log" 2>&1 || return 1
+    WINEPREFIX=$template WINEARCH=$winearch "$wine" wineboot -i >"$log" 2>&1 || return 1
     WINEPREFIX=$template "$wineserver" -w
     # A crash must end the test, not open a dialog that waits for a click.
     WINEPREFIX=$template reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
@@ -117,7 +117,7 @@ make_template() {
     echo "$template_stamp" >"$template/.velmora-template"
 }
 
-stamp="setup $setup desktop $desktop"
+stamp="setup $setup desktop $desktop $winearch"
 if [ "$(cat "$prefix/.velmora-setup" 2>/dev/null)" != "$stamp" ]; then
     rm -rf "$prefix"
     # One session at a time makes the template; the others wait for it.

@@ -106,7 +106,7 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
     Driver driver{&dlg, body, 0};
     Driver* pPrevious = s_pDriver;
     s_pDriver = &driver;
-    driver.idTimer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR idEvent, DWORD) {
+    driver.idTimer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR idEvent, DWORD) CALLBACK {
         Driver* p = s_pDriver;
         if (p == nullptr || p->idTimer != idEvent) {
             return;
