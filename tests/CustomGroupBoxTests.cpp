@@ -296,8 +296,10 @@ TEST(CustomGroupBox, EmptyCaptionLeavesTheTopLinesUnbroken) {
         EXPECT_EQ(half, 6);
         const FrameColumn frames = EnabledFrames();
         for (int k = 0; k < 3; ++k) {
-            ExpectRun(img, k, half + k, 1, 0, cx - 1 - 2 * k, frames.clr[k][0],
-                      "top line " + std::to_string(k));
+            // Built by appending: i686 GCC 12 warns falsely (-Wrestrict) on "literal" + string.
+            std::string label = "top line ";
+            label += std::to_string(k);
+            ExpectRun(img, k, half + k, 1, 0, cx - 1 - 2 * k, frames.clr[k][0], label);
         }
         const Scene s = SceneOf(hCtrl, dlg.m_clrText);
         EXPECT_TRUE(MatchesModel(screen, s, ExpectControl(s)));
