@@ -28,7 +28,9 @@ struct CRect : RECT {
     void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
     void SetRectEmpty() { ::SetRectEmpty(this); }
-    bool operator==(const RECT& rc) const { return ::EqualRect(this, &rc) != FALSE; }
+    // A friend of two CRects: C++20 finds no reversed twin to be ambiguous with, and a RECT
+    // on either side converts.
+    friend bool operator==(const CRect& a, const CRect& b) { return ::EqualRect(&a, &b) != FALSE; }
 
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
