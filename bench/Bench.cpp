@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Outside.h"
 #include "app/DemoApp.h"
 #include "app/MainDialog.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 #include "resource.h"
 
 namespace {
@@ -112,11 +113,6 @@ LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam
         return 0;
     }
     return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
-void PaintNow(HWND hWnd) {
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    ::GdiFlush();
 }
 
 CRect ClientRect(HWND hWnd) {
@@ -239,10 +235,8 @@ struct StartRun {
 COLORREF ScreenPixel(HWND hWnd, int x, int y) {
     POINT pt = {x, y};
     ::ClientToScreen(hWnd, &pt);
-    HDC hdc = ::GetDC(nullptr);
-    COLORREF clr = ::GetPixel(hdc, pt.x, pt.y);
-    ::ReleaseDC(nullptr, hdc);
-    return clr;
+    const Image pixel = CaptureScreen(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1});
+    return pixel.Empty() ? CLR_INVALID : pixel.At(0, 0);
 }
 
 StartRun StartProgram(const char* pszPath, COLORREF clrExpected) {
@@ -288,17 +282,9 @@ StartRun StartProgram(const char* pszPath, COLORREF clrExpected) {
     return run;
 }
 
-COLORREF TilePixel(int x, int y) {
-    CBitmap bmpTile;
-    bmpTile.LoadBitmap(IDB_TILE);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    auto bmpSelected = dc.SelectObject(bmpTile);
-    return ::GetPixel(dc, x, y);
-}
-
 std::vector<Row> MeasureStartUp() {
-    COLORREF clrStone = TilePixel(2, 2);
+    const Image tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
+    COLORREF clrStone = tile.Empty() ? CLR_INVALID : tile.At(2, 2);
     COLORREF clrFace = ::GetSysColor(COLOR_3DFACE);
     // One start of each first, so that neither pays for the files coming into the cache.
     StartProgram(VELMORA_EXE, clrStone);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Outside.h"
-#include "Picture.h"
+#include "outside/Png.h"
+#include "outside/Window.h"
 #include "resource.h"
 
 namespace {
@@ -73,7 +73,11 @@ void Sync(HWND hwnd) {
 
 bool Capture(HWND hwnd, Image& image) {
     RECT rc;
-    return GetWindowRect(hwnd, &rc) && CaptureScreen(rc, image);
+    if (!GetWindowRect(hwnd, &rc)) {
+        return false;
+    }
+    image = CaptureScreen(rc);
+    return !image.Empty();
 }
 
 // Waits until the window and all its children have nothing left to paint for a few
@@ -117,7 +121,7 @@ bool Save(HWND hwnd, const std::string& path, DWORD timeoutMs) {
     if (!WritePng(path, image)) {
         return false;
     }
-    std::printf("wrote %s (%dx%d)\n", path.c_str(), image.width, image.height);
+    std::printf("wrote %s (%dx%d)\n", path.c_str(), image.cx, image.cy);
     return true;
 }
 

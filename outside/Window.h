@@ -1,5 +1,4 @@
-// Looking at a program's windows from outside it, for the picture tool, the bench and the
-// tests alike.
+// Finding a program's windows and bringing them up to date, from outside the program.
 #pragma once
 
 #include <windows.h>
@@ -15,3 +14,10 @@ HWND FindTopLevel(DWORD pid, const char* pszClass, const char* pszTitle);
 // Whether the window, or one of its visible children, still has something to paint. A hidden
 // child never paints, so it does not count.
 bool NeedsPaint(HWND hWnd);
+
+// Dispatches every message waiting on this thread.
+void PumpMessages();
+// Paints everything pending for hWnd and its children now.
+void PaintNow(HWND hWnd);
+// Where a child window lies in its parent's client area, frame included.
+RECT RectInParent(HWND hParent, HWND hChild);
