@@ -267,6 +267,10 @@ struct Case {
     std::vector<std::string> differences;  // per peer, empty when it paints the box's pixels
     size_t iBoxTimes = 0;
     std::vector<size_t> iPeerTimes;
+    // With bSteps, each peer timed a second time with its steps on the clock.
+    bool bSteps = false;
+    std::vector<std::vector<StepTimes>> stepRounds;  // per peer, per round
+    std::vector<size_t> iStepTimes;
 };
 
 Case MakeCase(std::string name, int cx, int cy, int nCaption, std::vector<PeerKind> peers) {
@@ -281,10 +285,12 @@ Case MakeCase(std::string name, int cx, int cy, int nCaption, std::vector<PeerKi
 
 struct StepColumn {
     PeerKind kind;
+    std::string size;
     double paint = 0;  // us a paint, median over the rounds
     double steps[kPaintSteps] = {};
-    double rest = 0;  // the paint less its steps: dispatch, BeginPaint, EndPaint
+    double rest = 0;  // the paint less its steps: invalidate, dispatch, BeginPaint, EndPaint
     std::string difference;
+    Ratio toBox;  // for the box's own paint written again: to the box itself
 };
 
 struct GrowthRow {
@@ -301,8 +307,43 @@ struct PeerReport {
     std::vector<Row> rows;
     std::vector<GrowthRow> growth;
     std::vector<StepColumn> steps;
-    Ratio copyToBox;  // the box's paint written again, step-timed, to the box itself
 };
+
+// Where the case's peer of that kind stands among its peers; every case has one of each kind
+// it is asked for.
+size_t PeerIndex(const Case& c, PeerKind kind) {
+    return static_cast<size_t>(std::find(c.peers.begin(), c.peers.end(), kind) - c.peers.begin());
+}
+
+// The step times of a case's peer k, each the median over the rounds of its time a paint.
+StepColumn StepsOf(const Case& c, size_t k, const std::vector<std::vector<double>>& times) {
+    StepColumn column{
+        c.peerWindows[k]->Kind(), SizeText(c.cx, c.cy), 0, {}, 0, c.differences[k], {}};
+    const std::vector<double>& paints = times[c.iStepTimes[k]];
+    const std::vector<StepTimes>& rounds = c.stepRounds[k];
+    column.paint = Median(paints) * 1e6;
+    std::vector<double> rest;
+    for (size_t r = 0; r < rounds.size() && r < paints.size(); ++r) {
+        double n = rounds[r].paints > 0 ? rounds[r].paints : 1;
+        double sum = 0;
+        for (double seconds : rounds[r].seconds) {
+            sum += seconds / n;
+        }
+        rest.push_back(paints[r] - sum);
+    }
+    column.rest = Median(rest) * 1e6;
+    for (int s = 0; s < kPaintSteps; ++s) {
+        std::vector<double> perPaint;
+        for (const StepTimes& st : rounds) {
+            perPaint.push_back(st.seconds[s] / (st.paints > 0 ? st.paints : 1));
+        }
+        column.steps[s] = Median(perPaint) * 1e6;
+    }
+    if (column.kind == PeerKind::kCaptionSurface) {
+        column.toBox = RatioOf(paints, times[c.iBoxTimes]);
+    }
+    return column;
+}
 
 std::unique_ptr<CCustomGroupBox> MakeBox(HWND hDlg, const CRect& rc, const std::string& caption,
                                          HFONT hFont, int nID) {
@@ -352,12 +393,13 @@ PeerReport MeasurePeers(HWND hDlg) {
         2 * cx, 2 * static_cast<int>(rcBox.left) + 4 * CaptionWidth(hDlg, hFont, caption) + 4);
     std::vector<Case> cases;
     cases.push_back(MakeCase("1x area", cx, cy, 1,
-                             {PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint,
-                              PeerKind::kDirect, PeerKind::kCaptionSurface}));
+                             {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered,
+                              PeerKind::kBufferedPaint, PeerKind::kDirect}));
     cases.push_back(MakeCase("4x area", 2 * cx, 2 * cy, 1,
                              {PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
-    cases.push_back(MakeCase("16x area", 2 * cx, 8 * cy, 1,
-                             {PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
+    cases.push_back(
+        MakeCase("16x area", 2 * cx, 8 * cy, 1,
+                 {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
     for (int n : {1, 2, 4}) {
         cases.push_back(MakeCase(std::to_string(n) + "x caption", cxWide, 2 * cy, n,
                                  {PeerKind::kDoubleBuffered}));
@@ -405,8 +447,8 @@ PeerReport MeasurePeers(HWND hDlg) {
     }
 
     // Every window of every case in one interleaving, so that ratios across sizes and
-    // captions pair rounds as well. The peers of the first case are timed a second time with
-    // their steps on the clock.
+    // captions pair rounds as well. The peers of the cases with bSteps are timed a second
+    // time with their steps on the clock.
     std::vector<std::function<double()>> variants;
     auto timed = [&](HWND hWnd) {
         variants.push_back([&stage, hWnd] {
@@ -422,22 +464,24 @@ PeerReport MeasurePeers(HWND hDlg) {
                 pPeer->Kind() == PeerKind::kCaptionSurface ? SIZE_MAX : timed(pPeer->Handle()));
         }
     }
-    Case& first = cases[kAreaSeries];
-    std::vector<std::vector<StepTimes>> stepRounds(first.peerWindows.size());
-    std::vector<size_t> iStepTimes;
-    for (size_t k = 0; k < first.peerWindows.size(); ++k) {
-        CPeer* pPeer = first.peerWindows[k].get();
-        std::vector<StepTimes>* pRounds = &stepRounds[k];
-        variants.push_back([&stage, pPeer, pRounds] {
-            stage.Show(pPeer->Handle());
-            StepTimes steps;
-            pPeer->TimeSteps(&steps);
-            double t = TimePaints(pPeer->Handle(), kPaintsPerRound);
-            pPeer->TimeSteps(nullptr);
-            pRounds->push_back(steps);
-            return t;
-        });
-        iStepTimes.push_back(variants.size() - 1);
+    for (size_t ic : {size_t{0}, size_t{2}}) {
+        Case& c = cases[ic];
+        c.bSteps = true;
+        c.stepRounds.resize(c.peerWindows.size());
+        for (size_t k = 0; k < c.peerWindows.size(); ++k) {
+            CPeer* pPeer = c.peerWindows[k].get();
+            std::vector<StepTimes>* pRounds = &c.stepRounds[k];
+            variants.push_back([&stage, pPeer, pRounds] {
+                stage.Show(pPeer->Handle());
+                StepTimes steps;
+                pPeer->TimeSteps(&steps);
+                double t = TimePaints(pPeer->Handle(), kPaintsPerRound);
+                pPeer->TimeSteps(nullptr);
+                pRounds->push_back(steps);
+                return t;
+            });
+            c.iStepTimes.push_back(variants.size() - 1);
+        }
     }
     auto times = Interleave(kRounds, variants);
 
@@ -467,43 +511,24 @@ PeerReport MeasurePeers(HWND hDlg) {
             const Case& c = cases[ic];
             GrowthRow row{c.name, SizeText(c.cx, c.cy), c.cxCaption, {}, {}, {}, {}};
             row.box = RatioOf(times[c.iBoxTimes], times[base.iBoxTimes]);
-            // The double-buffered peer is the first of every case.
-            if (!c.differences[0].empty() || !base.differences[0].empty()) {
+            const size_t k = PeerIndex(c, PeerKind::kDoubleBuffered);
+            const size_t kBase = PeerIndex(base, PeerKind::kDoubleBuffered);
+            if (!c.differences[k].empty() || !base.differences[kBase].empty()) {
                 row.refusal = "the double-buffered peer paints other pixels";
             } else {
-                row.peer = RatioOf(times[c.iPeerTimes[0]], times[base.iPeerTimes[0]]);
-                row.boxToPeer = RatioOf(times[c.iBoxTimes], times[c.iPeerTimes[0]]);
+                row.peer = RatioOf(times[c.iPeerTimes[k]], times[base.iPeerTimes[kBase]]);
+                row.boxToPeer = RatioOf(times[c.iBoxTimes], times[c.iPeerTimes[k]]);
             }
             report.growth.push_back(row);
         }
     }
 
-    for (size_t k = 0; k < first.peerWindows.size(); ++k) {
-        StepColumn column{first.peerWindows[k]->Kind(), 0, {}, 0, first.differences[k]};
-        const std::vector<double>& paints = times[iStepTimes[k]];
-        column.paint = Median(paints) * 1e6;
-        std::vector<double> rest;
-        for (size_t r = 0; r < stepRounds[k].size() && r < paints.size(); ++r) {
-            const StepTimes& st = stepRounds[k][r];
-            double n = st.paints > 0 ? st.paints : 1;
-            double sum = 0;
-            for (double s : st.seconds) {
-                sum += s / n;
+    for (const Case& c : cases) {
+        if (c.bSteps) {
+            for (size_t k = 0; k < c.peerWindows.size(); ++k) {
+                report.steps.push_back(StepsOf(c, k, times));
             }
-            rest.push_back(paints[r] - sum);
         }
-        for (int s = 0; s < kPaintSteps; ++s) {
-            std::vector<double> perPaint;
-            for (const StepTimes& st : stepRounds[k]) {
-                perPaint.push_back(st.seconds[s] / (st.paints > 0 ? st.paints : 1));
-            }
-            column.steps[s] = Median(perPaint) * 1e6;
-        }
-        column.rest = Median(rest) * 1e6;
-        if (column.kind == PeerKind::kCaptionSurface) {
-            report.copyToBox = RatioOf(paints, times[first.iBoxTimes]);
-        }
-        report.steps.push_back(column);
     }
 
     for (HWND h : hidden) {
@@ -704,10 +729,12 @@ void PrintGrowth(const std::vector<GrowthRow>& rows) {
 void PrintSteps(const std::vector<StepColumn>& columns) {
     std::printf("| step |");
     for (const StepColumn& c : columns) {
-        std::printf(" %s | share |", c.kind == PeerKind::kCaptionSurface   ? "custom box's way"
-                                     : c.kind == PeerKind::kDoubleBuffered ? "double-buffered"
-                                     : c.kind == PeerKind::kBufferedPaint  ? "buffered paint"
-                                                                           : "direct");
+        std::printf(" %s %s | share |",
+                    c.kind == PeerKind::kCaptionSurface   ? "the box's way"
+                    : c.kind == PeerKind::kDoubleBuffered ? "double-buffered"
+                    : c.kind == PeerKind::kBufferedPaint  ? "buffered paint"
+                                                          : "direct",
+                    c.size.c_str());
     }
     std::printf("\n|---|");
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -725,9 +752,14 @@ void PrintSteps(const std::vector<StepColumn>& columns) {
     for (int s = 0; s < kPaintSteps; ++s) {
         line(kPaintStepNames[s], [s](const StepColumn& c) { return c.steps[s]; });
     }
-    line("the rest: dispatch, BeginPaint, EndPaint", [](const StepColumn& c) { return c.rest; });
+    line("the rest: invalidate, dispatch, BeginPaint, EndPaint",
+         [](const StepColumn& c) { return c.rest; });
     line("whole paint", [](const StepColumn& c) { return c.paint; });
     for (const StepColumn& c : columns) {
+        if (c.kind == PeerKind::kCaptionSurface) {
+            std::printf("\nThe box's way at %s costs %s of the box's own paint.\n", c.size.c_str(),
+                        RatioText(c.toBox).c_str());
+        }
         if (!c.difference.empty()) {
             std::printf("note: %s paints other pixels: %s\n", PeerName(c.kind),
                         c.difference.c_str());
@@ -751,10 +783,9 @@ void PrintReport(const Report& report) {
     std::printf("\nHow the cost grows, each as a ratio to its own 1x case:\n\n");
     PrintGrowth(report.peers.growth);
     std::printf(
-        "\nThe paint at 1x step by step, us a paint (medians of the rounds); the box's "
-        "own paint written again with a clock between its steps costs %s of the box's "
-        "paint:\n\n",
-        RatioText(report.peers.copyToBox).c_str());
+        "\nThe paint step by step, us a paint (medians of the rounds). The box's way is "
+        "the box's paint written again with a clock between its steps, checked like "
+        "the peers:\n\n");
     PrintSteps(report.peers.steps);
     std::fflush(stdout);
 }
