@@ -146,7 +146,6 @@ CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption
     if (!::GetClassInfoA(hInstance, kPeerClass, &wc)) {
         wc.lpfnWndProc = &CPeer::WndProc;
         wc.hInstance = hInstance;
-        wc.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
         wc.lpszClassName = kPeerClass;
         ::RegisterClassA(&wc);
     }
