@@ -74,9 +74,22 @@ void PaintNow(HWND hWnd) {
     ::GdiFlush();
 }
 
+void RepaintNow(HWND hWnd) {
+    ::RedrawWindow(hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    PaintNow(hWnd);
+}
+
 RECT RectInParent(HWND hParent, HWND hChild) {
     RECT rc;
     ::GetWindowRect(hChild, &rc);
     ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+RECT ClientRectInParent(HWND hParent, HWND hChild) {
+    RECT rc;
+    ::GetClientRect(hChild, &rc);
+    ::MapWindowPoints(hChild, hParent, reinterpret_cast<POINT*>(&rc), 2);
     return rc;
 }

@@ -19,5 +19,9 @@ bool NeedsPaint(HWND hWnd);
 void PumpMessages();
 // Paints everything pending for hWnd and its children now.
 void PaintNow(HWND hWnd);
+// Invalidates hWnd, its frame and its children, with erase, and paints them all now.
+void RepaintNow(HWND hWnd);
 // Where a child window lies in its parent's client area, frame included.
 RECT RectInParent(HWND hParent, HWND hChild);
+// Where the child's client area lies in its parent's client area.
+RECT ClientRectInParent(HWND hParent, HWND hChild);

@@ -79,9 +79,7 @@ struct SurfaceReader {
 // The dialog's client area as the screen shows it after a complete repaint: captured until two
 // captures a moment apart agree.
 bool PaintAndCapture(HWND hDlg, Image& client) {
-    ::RedrawWindow(hDlg, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    PaintNow(hDlg);
+    RepaintNow(hDlg);
     RECT rc;
     ::GetClientRect(hDlg, &rc);
     ::MapWindowPoints(hDlg, nullptr, reinterpret_cast<LPPOINT>(&rc), 2);
@@ -122,9 +120,7 @@ bool Background(HWND hDlg, Image& background) {
 
 Block BlockOf(HWND hParent, HWND hControl, const Image& surface) {
     Block block;
-    RECT rc;
-    ::GetClientRect(hControl, &rc);
-    ::MapWindowPoints(hControl, hParent, reinterpret_cast<LPPOINT>(&rc), 2);
+    const RECT rc = ClientRectInParent(hParent, hControl);
     block.ptControl = POINT{rc.left, rc.top};
     block.rc = RECT{rc.left + kCaptionLeft, rc.top, rc.left + kCaptionLeft + surface.cx,
                     rc.top + surface.cy};
