@@ -65,10 +65,12 @@ generate: checker build
 dist:
 	@tools/dist.sh
 
-# For maintainers: make test and make run on a pristine minimal Debian 12 (needs root), and
-# the targets named in FRESH_EXTRA after them.
+# For maintainers: make test on both architectures and make run on pristine minimal Debian 12
+# and 13 roots (needs root), and the targets named in FRESH_EXTRA after them. FRESH_RELEASES=13
+# checks one release only.
+FRESH_RELEASES ?= 12 13
 fresh-check:
-	@tools/fresh-check.sh $(FRESH_EXTRA)
+	@tools/fresh-check.sh $(foreach r,$(FRESH_RELEASES),--release $(r)) $(FRESH_EXTRA)
 
 clean:
 	@rm -rf $(BUILD)

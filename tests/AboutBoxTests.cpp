@@ -134,7 +134,7 @@ TEST_P(AboutBoxCommand, OpensTheAboutBoxOwnedByTheDisabledMainDialog) {
 INSTANTIATE_TEST_SUITE_P(About, AboutBoxCommand, ::testing::Range(0x0010u, 0x0020u),
                          [](const auto& info) { return "Id" + std::to_string(info.param); });
 
-enum class Expect { StaysAsItWas, MoveLoop, Minimised, EndedCancel };
+enum class Expect { StaysAsItWas, Vetoed, Minimised, EndedCancel };
 
 struct DefaultCase {
     const char* label;
@@ -142,16 +142,40 @@ struct DefaultCase {
     Expect expect;
 };
 
-HWND s_hMoving = nullptr;
-bool s_bMoveLoopRan = false;
+// What the dialog hands on to the system's handling: the default window procedure asks the
+// CBT hook before it carries out a system command. A command the hook vetoes is not carried
+// out, so a move is seen to reach the system without its loop, whose details differ between
+// Wine versions.
+struct SysCommandWatch {
+    static SysCommandWatch* s_pActive;
+    UINT nVeto;
+    std::vector<UINT> seen;
+    HHOOK hHook;
 
-// Ends the system's keyboard move loop, which waits for a key. (Wine 8 here ignores arrow
-// keys in it, posted or sent as input, so the loop itself is what can be seen.)
-void CALLBACK EndMoveTimer(HWND, UINT, UINT_PTR idEvent, DWORD) {
-    ::KillTimer(nullptr, idEvent);
-    ::PostMessageA(s_hMoving, WM_KEYDOWN, VK_RETURN, 0);
-    s_bMoveLoopRan = true;
-}
+    explicit SysCommandWatch(UINT nVetoId) : nVeto(nVetoId) {
+        s_pActive = this;
+        hHook = ::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~SysCommandWatch() {
+        ::UnhookWindowsHookEx(hHook);
+        s_pActive = nullptr;
+    }
+    SysCommandWatch(const SysCommandWatch&) = delete;
+    SysCommandWatch& operator=(const SysCommandWatch&) = delete;
+
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam) {
+        SysCommandWatch* p = s_pActive;
+        if (nCode == HCBT_SYSCOMMAND && p != nullptr) {
+            const UINT nID = static_cast<UINT>(wParam) & 0xFFF0;
+            p->seen.push_back(nID);
+            if (nID == p->nVeto) {
+                return 1;
+            }
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+};
+SysCommandWatch* SysCommandWatch::s_pActive = nullptr;
 
 class AboutBoxOtherSysCommand : public ::testing::TestWithParam<DefaultCase> {};
 
@@ -163,15 +187,13 @@ TEST_P(AboutBoxOtherSysCommand, TakesTheSystemsHandling) {
     RECT rcBefore{};
     RECT rcAfter{};
     BOOL bIconic = FALSE;
+    std::vector<UINT> toSystem;
     INT_PTR nResult = RunModal(dlg, [&](HWND hMain) {
         ::GetWindowRect(hMain, &rcBefore);
-        // The keyboard move takes its key from inside its own loop, where timers still run.
-        s_hMoving = hMain;
-        s_bMoveLoopRan = false;
-        UINT_PTR idKeys = c.nID == SC_MOVE ? ::SetTimer(nullptr, 0, 20, &EndMoveTimer) : 0;
-        bSeen = SysCommandOpensAbout(hMain, c.nID);
-        if (idKeys != 0) {
-            ::KillTimer(nullptr, idKeys);
+        {
+            SysCommandWatch watch(c.expect == Expect::Vetoed ? c.nID : 0);
+            bSeen = SysCommandOpensAbout(hMain, c.nID);
+            toSystem = watch.seen;
         }
         ::GetWindowRect(hMain, &rcAfter);
         bIconic = ::IsIconic(hMain);
@@ -181,16 +203,14 @@ TEST_P(AboutBoxOtherSysCommand, TakesTheSystemsHandling) {
         PumpMessages();
     });
     EXPECT_FALSE(bSeen) << "no About box";
+    ASSERT_FALSE(toSystem.empty()) << "the command did not reach the system's handling";
+    EXPECT_EQ(toSystem.front(), c.nID & 0xFFF0);
     switch (c.expect) {
         case Expect::StaysAsItWas:
+        case Expect::Vetoed:
             EXPECT_EQ(nResult, IDABORT) << "still open when the test ended it";
             EXPECT_TRUE(::EqualRect(&rcBefore, &rcAfter));
             EXPECT_FALSE(bIconic);
-            break;
-        case Expect::MoveLoop:
-            // Where it leaves the window depends on the cursor, which earlier tests moved.
-            EXPECT_TRUE(s_bMoveLoopRan) << "the system's move loop waited for its key";
-            EXPECT_EQ(nResult, IDABORT) << "still open when the test ended it";
             break;
         case Expect::Minimised:
             EXPECT_TRUE(bIconic);
@@ -205,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     About, AboutBoxOtherSysCommand,
     ::testing::Values(DefaultCase{"BelowAboutId", 0x000F, Expect::StaysAsItWas},
                       DefaultCase{"AboveAboutId", 0x0020, Expect::StaysAsItWas},
-                      DefaultCase{"Move", SC_MOVE, Expect::MoveLoop},
+                      DefaultCase{"Move", SC_MOVE, Expect::Vetoed},
                       DefaultCase{"Minimize", SC_MINIMIZE, Expect::Minimised},
                       DefaultCase{"Close", SC_CLOSE, Expect::EndedCancel}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -369,13 +369,25 @@ TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
             } else {
                 EXPECT_EQ(nTextColour, 0) << "the dialog's text colour has no effect";
                 // Grey letters, and a highlight copy one pixel right and down.
-                std::vector<bool> grey =
-                    LettersOnScreen(screen, s, e, ::GetSysColor(COLOR_GRAYTEXT));
+                const COLORREF clrGrey = ::GetSysColor(COLOR_GRAYTEXT);
+                const std::vector<bool> greyOnScreen = LettersOnScreen(screen, s, e, clrGrey);
+                std::vector<bool> grey = greyOnScreen;
                 std::vector<bool> light =
                     LettersOnScreen(screen, s, e, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-                EXPECT_EQ(grey, TextMask(s.hFont, s.caption, e.w + 4, e.h, 0, 0));
-                EXPECT_GT(Count(grey), 50);
+                std::vector<bool> shape = TextMask(s.hFont, s.caption, e.w + 4, e.h, 0, 0);
                 int cxBlock = e.w + 4;
+                // Where the stone has that grey itself (the classic grey is one of its
+                // colours), a pixel cannot tell a letter: left out of both.
+                for (int j = 0; j < e.h; ++j) {
+                    for (int i = 0; i < cxBlock; ++i) {
+                        if (Stone(s.px + kCaptionLeft + i, s.py + j) == clrGrey) {
+                            grey[static_cast<size_t>(j) * cxBlock + i] = false;
+                            shape[static_cast<size_t>(j) * cxBlock + i] = false;
+                        }
+                    }
+                }
+                EXPECT_EQ(grey, shape);
+                EXPECT_GT(Count(grey), 50);
                 int nShadowed =
                     0;  // grey pixels with a highlight one right and down, or another grey
                 int nGrey = 0;
@@ -384,7 +396,7 @@ TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
                         if (grey[static_cast<size_t>(j) * cxBlock + i]) {
                             ++nGrey;
                             size_t below = static_cast<size_t>(j + 1) * cxBlock + i + 1;
-                            nShadowed += light[below] || grey[below];
+                            nShadowed += light[below] || greyOnScreen[below];
                         }
                     }
                 }

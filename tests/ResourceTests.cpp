@@ -526,6 +526,51 @@ TEST_F(ResourceExe, VersionBlockAnswersVerQueryValue) {
     }
 }
 
+// The manifest that Windows and Wine read when they create the process: the awareness that has
+// the dialog laid out at the screen's density instead of stretched, the Windows versions it
+// is made for, the identity of its version block, and no Common Controls 6.
+TEST_F(ResourceExe, ManifestDeclaresTheDensityAndTheWindowsVersions) {
+    Bytes bytes = Get(RT_MANIFEST, 1);  // the one a process is created with
+    ASSERT_FALSE(bytes.empty());
+    const std::string xml(bytes.begin(), bytes.end());
+    auto has = [&](const std::string& part) { return xml.find(part) != std::string::npos; };
+    EXPECT_TRUE(
+        has("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+            "true</dpiAware>"));
+    EXPECT_TRUE(
+        has("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+            "system</dpiAwareness>"));
+    EXPECT_FALSE(has("PerMonitor")) << "no per-monitor awareness: WM_DPICHANGED is not handled";
+    EXPECT_FALSE(has("Common-Controls"));
+    const char* const windows[] = {
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
+    };
+    for (const char* id : windows) {
+        EXPECT_TRUE(has(std::string("<supportedOS Id=\"") + id + "\"/>")) << id;
+    }
+
+    // Its name and version are the version block's.
+    Bytes version = Get(RT_VERSION, 1);
+    ASSERT_FALSE(version.empty());
+    std::vector<std::uint8_t> copy(version);
+    copy.resize(version.size() * 3, 0);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    char* name = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(copy.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_TRUE(VerQueryValueA(copy.data(), "\\StringFileInfo\\040904b0\\InternalName",
+                               reinterpret_cast<void**>(&name), &length));
+    const std::string identity = std::string("type=\"win32\" name=\"") + name + "\" version=\"" +
+                                 std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                 std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                 std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+                                 std::to_string(LOWORD(fixed->dwFileVersionLS)) + "\"";
+    EXPECT_TRUE(has(identity)) << identity;
+}
+
 // The committed files, embedded in this test program, against the generators.
 Bytes OwnResource(int id) {
     return ResourceBytes(GetModuleHandleA(nullptr), RT_RCDATA, id, kEnglishUs);

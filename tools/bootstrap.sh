@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests, make run, make bench and make screenshots need on Debian
-# or Ubuntu, and does nothing, silently, when all of it is there. The list is what a minimal
-# Debian 12 (debootstrap --variant=minbase, plus git and make) lacks; make fresh-check proves it.
+# 12 or 13, and does nothing, silently, when all of it is there. The list is what a minimal
+# Debian (debootstrap --variant=minbase, plus git and make) lacks; make fresh-check proves it.
 #   bootstrap.sh [--build] [x64|x86...]
 # names the architectures to build for (default: $VELMORA_ARCH, else x64); x86 adds Debian's
 # i386 architecture, for the 32-bit Wine, and the i686 compilers. --build: only what building

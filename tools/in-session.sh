@@ -16,7 +16,7 @@ build=${VELMORA_BUILD:-$root/build}
 . "$root/tools/wine-paths.sh"
 fonts=${VELMORA_WINE_FONTS:-/usr/share/wine/fonts}
 # The prefix's set-up, written into it; a prefix made by any other set-up is made anew.
-setup=4
+setup=6
 
 die() {
     echo "velmora: $*" >&2
@@ -73,6 +73,9 @@ if [ -d "$prefix" ]; then WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1 ||
 
 [ -x "$wine" ] || die "Wine is missing ($wine): install wine and wine64 (make does it)"
 [ -f "$fonts/sserife.fon" ] || die "Wine's fonts are missing: install fonts-wine"
+# Checked here, not only through Wine: Wine 10 also reads its own fonts, whatever the prefix has.
+[ "$(head -c 2 "$fonts/sserife.fon")" = MZ ] ||
+    die "Wine's fonts are broken: $fonts/sserife.fon is no font; reinstall fonts-wine"
 checker=$build/EnvCheck.exe
 [ -f "$checker" ] || die "$checker is missing: make test builds it first (or cmake --build $build --target EnvCheck)"
 
@@ -153,6 +156,11 @@ make_template() {
     WINEPREFIX=$template "$wineserver" -w || return 1
     # A crash must end the test, not open a dialog that waits for a click.
     WINEPREFIX=$template reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+    # The classic system colours and metrics: the pictures depend on them, and Wine 8 and 10
+    # default to others.
+    cp "$root/tools/classic-look.reg" "$template/drive_c/velmora-look.reg" || return 1
+    WINEPREFIX=$template "$wine" regedit /S 'C:\velmora-look.reg' >>"$log" 2>&1 || return 1
+    rm -f "$template/drive_c/velmora-look.reg"
     WINEPREFIX=$template "$wineserver" -w || return 1
     echo "$template_stamp" >"$template/.velmora-template"
 }

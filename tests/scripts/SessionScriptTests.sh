@@ -79,13 +79,13 @@ environment_check() {
     check "no Wine fonts at all" 1 "$st"
     check "names the cause and the remedy" yes "$(contains "$out" "Wine's fonts are missing: install fonts-wine")"
 
-    # A font folder whose sserife.fon is no font: "MS Sans Serif" falls back to a scalable face.
+    # A font folder whose sserife.fon is no font.
     : >"$fonts/sserife.fon"
     cp /usr/share/wine/fonts/ms_sans_serif.ttf "$fonts/"
     rm -f "$links"/*
     VELMORA_WINE_FONTS=$fonts run "$insession" base --desktop -- echo COMMAND-RAN
-    check "the dialog font is not the raster face" 1 "$st"
-    check "names the cause and the remedy" yes "$(contains "$out" "Wine's fonts are missing: \"MS Sans Serif\" resolves to")"
+    check "a font folder whose raster face is no font" 1 "$st"
+    check "names the cause and the remedy" yes "$(contains "$out" "Wine's fonts are broken: $fonts/sserife.fon is no font; reinstall fonts-wine")"
     check "the command did not run" no "$(contains "$out" COMMAND-RAN | cut -c1-2)"
 
     # The same prefix with its links gone is repaired from the real fonts.

@@ -120,10 +120,12 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
         PaintNow(hDlg);
         p->body(hDlg);
         // EndDialog hides the window at once; one still shown was left open by the body,
-        // unless input the body posted has yet to arrive: that gets a moment to act.
+        // unless input the body posted has yet to arrive: that gets a moment to act. A timer
+        // comes only once no posted message or input waits, so the moment can be short (Wine
+        // 10 always has a message of its own waiting here, so every such test waited it out).
         if (::IsWindow(hDlg) && ::IsWindowVisible(hDlg) && p->pDlg->m_hWnd == hDlg) {
             if (HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_INPUT)) != 0) {
-                ::SetTimer(hDlg, kAbortTimer, 3000, &AbortTimer);
+                ::SetTimer(hDlg, kAbortTimer, 250, &AbortTimer);
             } else {
                 ::EndDialog(hDlg, IDABORT);
             }
