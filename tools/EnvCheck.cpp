@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const bool bRaster = (tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
     if (std::strcmp(szFace, "MS Sans Serif") != 0 || !bRaster) {
         std::snprintf(szLine, sizeof szLine,
-                      "Wine's fonts are missing: \"MS Sans Serif\" resolves to %s \"%s\", not "
+                      "Wine's fonts are not in use: \"MS Sans Serif\" resolves to %s \"%s\", not "
                       "Wine's raster face; reinstall fonts-wine (apt-get install --reinstall "
                       "fonts-wine), or make clean if the prefix has fonts of its own",
                       bRaster ? "the raster" : "the scalable", szFace);
