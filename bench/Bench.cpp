@@ -1,91 +1,52 @@
-// What the program's painting, start-up and memory cost, each as a ratio to what the system
-// or the floor costs for the same thing, measured in one run. Prints a table; asserts nothing.
+// What the program's painting, start-up and memory cost, each as a ratio to what the system,
+// the floor or another way of getting the same look costs, measured in one run. Prints
+// tables; asserts nothing.
 #include <windows.h>
 #include <psapi.h>
+#include <uxtheme.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Outside.h"
+#include "Peers.h"
+#include "Picture.h"
+#include "Timing.h"
 #include "app/DemoApp.h"
 #include "app/MainDialog.h"
 #include "resource.h"
 
 namespace {
 
-constexpr int kRounds = 15;
-constexpr int kPaintsPerRound = 200;
+constexpr int kRounds = 31;
+constexpr int kPaintsPerRound = 100;
 constexpr int kStartRounds = 9;
-
-double Now() {
-    static const double s_frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER c;
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / s_frequency;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-// Runs the variants round after round, each round starting with a different one, so that
-// noise and warm caches fall on all of them alike. times[variant][round].
-std::vector<std::vector<double>> Interleave(int nRounds,
-                                            const std::vector<std::function<double()>>& variants) {
-    std::vector<std::vector<double>> times(variants.size());
-    for (int r = 0; r < nRounds; ++r) {
-        for (size_t k = 0; k < variants.size(); ++k) {
-            size_t v = (k + static_cast<size_t>(r)) % variants.size();
-            times[v].push_back(variants[v]());
-        }
-    }
-    return times;
-}
-
-std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> r;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        r.push_back(b[i] > 0 ? a[i] / b[i] : 0.0);
-    }
-    return r;
-}
 
 struct Row {
     std::string figure;
     double measured = 0;
     std::string against;
     double baseline = 0;
-    double ratio = 0;  // the median of the per-round ratios
-    double goal = 0;
+    Ratio ratio;
+    double goal = 0;  // 0: none
     const char* unit = "us";
+    std::string refusal;  // why there is no ratio
 };
 
 Row TimeRow(const std::string& figure, const std::vector<double>& a, const std::string& against,
             const std::vector<double>& b, double goal) {
-    return Row{figure, Median(a) * 1e6, against, Median(b) * 1e6, Median(Ratios(a, b)), goal, "us"};
+    return Row{figure, Median(a) * 1e6, against, Median(b) * 1e6, RatioOf(a, b), goal, "us", {}};
 }
 
-// One paint as the program gets it: the whole window invalidated with erase, then updated.
-double TimePaints(HWND hWnd) {
-    double t0 = Now();
-    for (int i = 0; i < kPaintsPerRound; ++i) {
-        ::InvalidateRect(hWnd, nullptr, TRUE);
-        ::UpdateWindow(hWnd);
-        ::GdiFlush();
-    }
-    return (Now() - t0) / kPaintsPerRound;
+std::string SizeText(int cx, int cy) {
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%dx%d", cx, cy);
+    return sz;
 }
 
 // The floor of a paint: a window whose paint is one BitBlt of a ready bitmap, which its
@@ -114,14 +75,16 @@ LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam
     return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
-void PaintNow(HWND hWnd) {
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    ::GdiFlush();
-}
-
 CRect ClientRect(HWND hWnd) {
     CRect rc;
     ::GetClientRect(hWnd, rc);
+    return rc;
+}
+
+// Where a child lies in the dialog's client area.
+CRect RectInDialog(HWND hDlg, HWND hChild) {
+    CRect rc = ClientRect(hChild);
+    ::MapWindowPoints(hChild, hDlg, reinterpret_cast<LPPOINT>(&rc), 2);
     return rc;
 }
 
@@ -157,20 +120,18 @@ std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "VelmoraBenchFloor";
     ::RegisterClassA(&wc);
-    CRect rcPlace = rcSystem;
-    ::MapWindowPoints(hSystem, hDlg, reinterpret_cast<LPPOINT>(&rcPlace), 2);
+    CRect rcPlace = RectInDialog(hDlg, hSystem);
     HWND hFloor =
         ::CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, rcPlace.left, rcPlace.top,
                           rcCustom.Width(), rcCustom.Height(), hDlg, nullptr, wc.hInstance, &ready);
     PaintNow(hDlg);
 
-    auto times = Interleave(
-        kRounds, {[&] { return TimePaints(hCustom); }, [&] { return TimePaints(hSystem); },
-                  [&] { return TimePaints(hFloor); }});
-    char szSize[32];
-    std::snprintf(szSize, sizeof szSize, " (%dx%d)", rcCustom.Width(), rcCustom.Height());
+    auto times = Interleave(kRounds, {[&] { return TimePaints(hCustom, kPaintsPerRound); },
+                                      [&] { return TimePaints(hSystem, kPaintsPerRound); },
+                                      [&] { return TimePaints(hFloor, kPaintsPerRound); }});
     ::DestroyWindow(hFloor);
-    const std::string figure = std::string("paint of the custom group box") + szSize;
+    const std::string figure =
+        "paint of the custom group box (" + SizeText(rcCustom.Width(), rcCustom.Height()) + ")";
     return {
         TimeRow(figure, times[0], "the system's group box, same size and caption", times[1], 1.2),
         TimeRow(figure, times[0], "the floor: one BitBlt of a ready bitmap", times[2], 1.25)};
@@ -197,19 +158,396 @@ Row MeasureErase(HWND hDlg) {
         return (Now() - t0) / kPaintsPerRound;
     };
     auto times = Interleave(kRounds, {erase, fill});
-    char szFigure[96];
-    std::snprintf(szFigure, sizeof szFigure, "erase of the main dialog by the tiling (%dx%d)",
-                  rc.Width(), rc.Height());
     ::ReleaseDC(hDlg, dc);
-    return TimeRow(szFigure, times[0], "a solid fill of the same area", times[1], 1.5);
+    return TimeRow(
+        "erase of the main dialog by the tiling (" + SizeText(rc.Width(), rc.Height()) + ")",
+        times[0], "a solid fill of the same area", times[1], 1.5);
 }
+
+// Only one window of those sharing a place shows at a time; before each is timed the dialog
+// is painted whole, so the stone lies under it as it would.
+class CStage {
+public:
+    explicit CStage(HWND hDlg) : m_hDlg(hDlg) {}
+
+    void Show(HWND hWnd) {
+        if (hWnd != m_hShown) {
+            if (m_hShown != nullptr) {
+                ::ShowWindow(m_hShown, SW_HIDE);
+            }
+            ::ShowWindow(hWnd, SW_SHOWNA);
+            m_hShown = hWnd;
+        }
+        RepaintAll(m_hDlg);
+    }
+
+private:
+    HWND m_hDlg;
+    HWND m_hShown = nullptr;
+};
+
+// What the dialog shows over the child's rectangle.
+Image LookOf(HWND hDlg, HWND hChild) {
+    Image image;
+    HDC hdc = ::GetDC(hDlg);
+    CaptureDC(hdc, RectInDialog(hDlg, hChild), image);
+    ::ReleaseDC(hDlg, hdc);
+    return image;
+}
+
+// Empty when the peer shows the box's pixels; otherwise the first pixel that differs.
+std::string FirstDifference(const Image& box, const Image& peer) {
+    char sz[96];
+    if (box.width != peer.width || box.height != peer.height || box.pixels.empty()) {
+        std::snprintf(sz, sizeof sz, "%dx%d against the box's %dx%d", peer.width, peer.height,
+                      box.width, box.height);
+        return sz;
+    }
+    for (int y = 0; y < box.height; ++y) {
+        for (int x = 0; x < box.width; ++x) {
+            if (box.At(x, y) != peer.At(x, y)) {
+                std::snprintf(sz, sizeof sz, "(%d, %d) is #%06X where the box shows #%06X", x, y,
+                              peer.At(x, y), box.At(x, y));
+                return sz;
+            }
+        }
+    }
+    return {};
+}
+
+// The peer painted as it is timed, over a colour the look never has, against the box's pixels
+// at the same place. A peer that leaves the inside to the parent gets the parent's erase first,
+// as the box does.
+std::string CheckPeer(HWND hDlg, CStage& stage, HWND hBox, const CPeer& peer) {
+    stage.Show(hBox);
+    Image box = LookOf(hDlg, hBox);
+    stage.Show(peer.Handle());
+    CRect rc = RectInDialog(hDlg, peer.Handle());
+    {
+        CDC dc(::GetDC(hDlg));
+        dc.FillSolidRect(rc, RGB(255, 0, 255));
+        ::ReleaseDC(hDlg, dc);
+    }
+    if (peer.PaintsWholeWindow()) {
+        TimePaints(peer.Handle(), 1);
+    } else {
+        ::RedrawWindow(hDlg, rc, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    ::GdiFlush();
+    return FirstDifference(box, LookOf(hDlg, peer.Handle()));
+}
+
+const char* PeerName(PeerKind kind) {
+    switch (kind) {
+        case PeerKind::kCaptionSurface:
+            return "the box's own paint, written again with a clock between its steps";
+        case PeerKind::kDoubleBuffered:
+            return "the whole control double-buffered, one BitBlt";
+        case PeerKind::kBufferedPaint:
+            return "the same through BeginBufferedPaint";
+        case PeerKind::kDirect:
+            return "the caption straight onto the control (no surface; may flicker)";
+    }
+    return "";
+}
+
+// The box and its peers at one size and caption, all at the real box's place.
+struct Case {
+    std::string name;
+    int cx = 0;
+    int cy = 0;
+    int nCaption = 1;  // how many times the caption is repeated
+    std::vector<PeerKind> peers;
+    // Filled in as the case is set up and measured.
+    std::unique_ptr<CCustomGroupBox> pOwnBox;  // null for the dialog's own box
+    HWND hBox = nullptr;
+    int cxCaption = 0;
+    std::vector<std::unique_ptr<CPeer>> peerWindows;
+    std::vector<std::string> differences;  // per peer, empty when it paints the box's pixels
+    size_t iBoxTimes = 0;
+    std::vector<size_t> iPeerTimes;
+    // With bSteps, each peer timed a second time with its steps on the clock.
+    bool bSteps = false;
+    std::vector<std::vector<StepTimes>> stepRounds;  // per peer, per round
+    std::vector<size_t> iStepTimes;
+};
+
+Case MakeCase(std::string name, int cx, int cy, int nCaption, std::vector<PeerKind> peers) {
+    Case c;
+    c.name = std::move(name);
+    c.cx = cx;
+    c.cy = cy;
+    c.nCaption = nCaption;
+    c.peers = std::move(peers);
+    return c;
+}
+
+struct StepColumn {
+    PeerKind kind;
+    std::string size;
+    double paint = 0;  // us a paint, median over the rounds
+    double steps[kPaintSteps] = {};
+    double rest = 0;  // the paint less its steps: invalidate, dispatch, BeginPaint, EndPaint
+    std::string difference;
+    Ratio toBox;  // for the box's own paint written again: to the box itself
+};
+
+struct GrowthRow {
+    std::string name;
+    std::string size;
+    int cxCaption = 0;
+    Ratio box;  // to the box at 1x of its series
+    Ratio peer;
+    Ratio boxToPeer;
+    std::string refusal;
+};
+
+struct PeerReport {
+    std::vector<Row> rows;
+    std::vector<GrowthRow> growth;
+    std::vector<StepColumn> steps;
+};
+
+// Where the case's peer of that kind stands among its peers; every case has one of each kind
+// it is asked for.
+size_t PeerIndex(const Case& c, PeerKind kind) {
+    return static_cast<size_t>(std::find(c.peers.begin(), c.peers.end(), kind) - c.peers.begin());
+}
+
+// The step times of a case's peer k, each the median over the rounds of its time a paint.
+StepColumn StepsOf(const Case& c, size_t k, const std::vector<std::vector<double>>& times) {
+    StepColumn column{
+        c.peerWindows[k]->Kind(), SizeText(c.cx, c.cy), 0, {}, 0, c.differences[k], {}};
+    const std::vector<double>& paints = times[c.iStepTimes[k]];
+    const std::vector<StepTimes>& rounds = c.stepRounds[k];
+    column.paint = Median(paints) * 1e6;
+    std::vector<double> rest;
+    for (size_t r = 0; r < rounds.size() && r < paints.size(); ++r) {
+        double n = rounds[r].paints > 0 ? rounds[r].paints : 1;
+        double sum = 0;
+        for (double seconds : rounds[r].seconds) {
+            sum += seconds / n;
+        }
+        rest.push_back(paints[r] - sum);
+    }
+    column.rest = Median(rest) * 1e6;
+    for (int s = 0; s < kPaintSteps; ++s) {
+        std::vector<double> perPaint;
+        for (const StepTimes& st : rounds) {
+            perPaint.push_back(st.seconds[s] / (st.paints > 0 ? st.paints : 1));
+        }
+        column.steps[s] = Median(perPaint) * 1e6;
+    }
+    if (column.kind == PeerKind::kCaptionSurface) {
+        column.toBox = RatioOf(paints, times[c.iBoxTimes]);
+    }
+    return column;
+}
+
+std::unique_ptr<CCustomGroupBox> MakeBox(HWND hDlg, const CRect& rc, const std::string& caption,
+                                         HFONT hFont, int nID) {
+    HWND hWnd = ::CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | BS_GROUPBOX, rc.left,
+                                  rc.top, rc.Width(), rc.Height(), hDlg,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)),
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    auto pBox = std::make_unique<CCustomGroupBox>();
+    pBox->SubclassWindow(hWnd);
+    return pBox;
+}
+
+int CaptionWidth(HWND hDlg, HFONT hFont, const std::string& caption) {
+    CDC dc(::GetDC(hDlg));
+    CRect rc;
+    {
+        auto fontSelected = dc.SelectObject(CFontHandle(hFont));
+        dc.DrawText(caption.c_str(), static_cast<int>(caption.size()), rc,
+                    DT_CALCRECT | DT_SINGLELINE);
+    }
+    ::ReleaseDC(hDlg, dc);
+    return rc.Width();
+}
+
+std::string Repeated(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) {
+        r += s;
+    }
+    return r;
+}
+
+PeerReport MeasurePeers(HWND hDlg) {
+    HWND hRealBox = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
+    const CRect rcBox = RectInDialog(hDlg, hRealBox);
+    const int cx = rcBox.Width();
+    const int cy = rcBox.Height();
+    char szCaption[128] = {};
+    ::GetWindowTextA(hRealBox, szCaption, sizeof szCaption);
+    const std::string caption = szCaption;
+    HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(hDlg, WM_GETFONT, 0, 0));
+
+    // The caption series needs a box that holds four captions; 16 times the area is twice the
+    // width and eight times the height, as four times each way is wider than the desktop.
+    const int cxWide = std::max(
+        2 * cx, 2 * static_cast<int>(rcBox.left) + 4 * CaptionWidth(hDlg, hFont, caption) + 4);
+    std::vector<Case> cases;
+    cases.push_back(MakeCase("1x area", cx, cy, 1,
+                             {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered,
+                              PeerKind::kBufferedPaint, PeerKind::kDirect}));
+    cases.push_back(MakeCase("4x area", 2 * cx, 2 * cy, 1,
+                             {PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
+    cases.push_back(
+        MakeCase("16x area", 2 * cx, 8 * cy, 1,
+                 {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
+    for (int n : {1, 2, 4}) {
+        cases.push_back(MakeCase(std::to_string(n) + "x caption", cxWide, 2 * cy, n,
+                                 {PeerKind::kDoubleBuffered}));
+    }
+    constexpr size_t kAreaSeries = 0;
+    constexpr size_t kCaptionSeries = 3;
+
+    // Room for the largest case, nothing else of the dialog in the way.
+    std::vector<HWND> hidden;
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(h)) {
+            hidden.push_back(h);
+            ::ShowWindow(h, SW_HIDE);
+        }
+    }
+    CRect rcWindow;
+    ::GetWindowRect(hDlg, rcWindow);
+    CRect rcClient = ClientRect(hDlg);
+    const int cxRoom = std::max(cxWide, 2 * cx) + 2 * rcBox.left;
+    const int cyRoom = 8 * cy + 2 * rcBox.top;
+    ::SetWindowPos(hDlg, nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + cxRoom,
+                   rcWindow.Height() - rcClient.Height() + cyRoom, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcNow = ClientRect(hDlg);
+    if (rcNow.Width() < cxRoom || rcNow.Height() < cyRoom) {
+        std::printf("note: the dialog got %dx%d of the %dx%d asked for\n", rcNow.Width(),
+                    rcNow.Height(), cxRoom, cyRoom);
+    }
+
+    CStage stage(hDlg);
+    int nID = 2000;
+    for (Case& c : cases) {
+        const std::string text = Repeated(caption, c.nCaption);
+        CRect rc(rcBox.left, rcBox.top, rcBox.left + c.cx, rcBox.top + c.cy);
+        if (c.cx == cx && c.cy == cy && c.nCaption == 1) {
+            c.hBox = hRealBox;
+        } else {
+            c.pOwnBox = MakeBox(hDlg, rc, text, hFont, nID++);
+            c.hBox = c.pOwnBox->m_hWnd;
+        }
+        c.cxCaption = CaptionWidth(hDlg, hFont, text);
+        for (PeerKind kind : c.peers) {
+            c.peerWindows.push_back(std::make_unique<CPeer>(kind, hDlg, rc, text.c_str(), hFont));
+            c.differences.push_back(CheckPeer(hDlg, stage, c.hBox, *c.peerWindows.back()));
+        }
+    }
+
+    // Every window of every case in one interleaving, so that ratios across sizes and
+    // captions pair rounds as well. The peers of the cases with bSteps are timed a second
+    // time with their steps on the clock.
+    std::vector<std::function<double()>> variants;
+    auto timed = [&](HWND hWnd) {
+        variants.push_back([&stage, hWnd] {
+            stage.Show(hWnd);
+            return TimePaints(hWnd, kPaintsPerRound);
+        });
+        return variants.size() - 1;
+    };
+    for (Case& c : cases) {
+        c.iBoxTimes = timed(c.hBox);
+        for (auto& pPeer : c.peerWindows) {
+            c.iPeerTimes.push_back(
+                pPeer->Kind() == PeerKind::kCaptionSurface ? SIZE_MAX : timed(pPeer->Handle()));
+        }
+    }
+    for (size_t ic : {size_t{0}, size_t{2}}) {
+        Case& c = cases[ic];
+        c.bSteps = true;
+        c.stepRounds.resize(c.peerWindows.size());
+        for (size_t k = 0; k < c.peerWindows.size(); ++k) {
+            CPeer* pPeer = c.peerWindows[k].get();
+            std::vector<StepTimes>* pRounds = &c.stepRounds[k];
+            variants.push_back([&stage, pPeer, pRounds] {
+                stage.Show(pPeer->Handle());
+                StepTimes steps;
+                pPeer->TimeSteps(&steps);
+                double t = TimePaints(pPeer->Handle(), kPaintsPerRound);
+                pPeer->TimeSteps(nullptr);
+                pRounds->push_back(steps);
+                return t;
+            });
+            c.iStepTimes.push_back(variants.size() - 1);
+        }
+    }
+    auto times = Interleave(kRounds, variants);
+
+    PeerReport report;
+    for (size_t ic : {size_t{0}, size_t{1}, size_t{2}}) {
+        const Case& c = cases[ic];
+        const std::string figure = "paint of the custom group box (" + SizeText(c.cx, c.cy) + ")";
+        for (size_t k = 0; k < c.peerWindows.size(); ++k) {
+            PeerKind kind = c.peerWindows[k]->Kind();
+            if (kind == PeerKind::kCaptionSurface) {
+                continue;
+            }
+            double goal = 0;
+            if (kind != PeerKind::kDirect && ic != 1) {
+                goal = ic == 0 ? 1.0 : 0.5;
+            }
+            Row row =
+                TimeRow(figure, times[c.iBoxTimes], PeerName(kind), times[c.iPeerTimes[k]], goal);
+            row.refusal = c.differences[k];
+            report.rows.push_back(row);
+        }
+    }
+
+    for (size_t series : {kAreaSeries, kCaptionSeries}) {
+        const Case& base = cases[series];
+        for (size_t ic = series; ic < series + 3; ++ic) {
+            const Case& c = cases[ic];
+            GrowthRow row{c.name, SizeText(c.cx, c.cy), c.cxCaption, {}, {}, {}, {}};
+            row.box = RatioOf(times[c.iBoxTimes], times[base.iBoxTimes]);
+            const size_t k = PeerIndex(c, PeerKind::kDoubleBuffered);
+            const size_t kBase = PeerIndex(base, PeerKind::kDoubleBuffered);
+            if (!c.differences[k].empty() || !base.differences[kBase].empty()) {
+                row.refusal = "the double-buffered peer paints other pixels";
+            } else {
+                row.peer = RatioOf(times[c.iPeerTimes[k]], times[base.iPeerTimes[kBase]]);
+                row.boxToPeer = RatioOf(times[c.iBoxTimes], times[c.iPeerTimes[k]]);
+            }
+            report.growth.push_back(row);
+        }
+    }
+
+    for (const Case& c : cases) {
+        if (c.bSteps) {
+            for (size_t k = 0; k < c.peerWindows.size(); ++k) {
+                report.steps.push_back(StepsOf(c, k, times));
+            }
+        }
+    }
+
+    for (HWND h : hidden) {
+        ::ShowWindow(h, SW_SHOWNA);
+    }
+    return report;
+}
+
+struct Report {
+    std::vector<Row> rows;
+    PeerReport peers;
+};
 
 // The real main dialog, measured from inside its own modal loop.
 class CBenchDialog : public CMainDialog {
 public:
     CBenchDialog() : CMainDialog(nullptr) {}
 
-    std::vector<Row> m_rows;
+    Report m_report;
 
 protected:
     BOOL OnInitDialog() override {
@@ -222,8 +560,9 @@ protected:
         ::KillTimer(hDlg, idEvent);
         auto* pThis = static_cast<CBenchDialog*>(CWnd::FromHandlePermanent(hDlg));
         PaintNow(hDlg);
-        pThis->m_rows = MeasureGroupBoxes(hDlg);
-        pThis->m_rows.push_back(MeasureErase(hDlg));
+        pThis->m_report.rows = MeasureGroupBoxes(hDlg);
+        pThis->m_report.rows.push_back(MeasureErase(hDlg));
+        pThis->m_report.peers = MeasurePeers(hDlg);
         ::EndDialog(hDlg, IDOK);
     }
 };
@@ -317,8 +656,13 @@ std::vector<Row> MeasureStartUp() {
                                   }});
     std::vector<Row> rows;
     rows.push_back(Row{"start-up of Velmora.exe to its first complete paint",
-                       Median(times[0]) * 1e3, "the bare dialog program", Median(times[1]) * 1e3,
-                       Median(Ratios(times[0], times[1])), 1.1, "ms"});
+                       Median(times[0]) * 1e3,
+                       "the bare dialog program",
+                       Median(times[1]) * 1e3,
+                       RatioOf(times[0], times[1]),
+                       1.1,
+                       "ms",
+                       {}});
 
     std::vector<double> peakProgram;
     std::vector<double> peakBare;
@@ -328,30 +672,139 @@ std::vector<Row> MeasureStartUp() {
     for (const StartRun& run : bare) {
         peakBare.push_back(run.peakMB);
     }
-    double mbProgram = Median(peakProgram);
-    double mbBare = Median(peakBare);
-    rows.push_back(Row{"peak working set of Velmora.exe, dialog open", mbProgram,
-                       "the bare dialog program", mbBare, mbBare > 0 ? mbProgram / mbBare : 0.0,
-                       1.1, "MB"});
+    rows.push_back(Row{"peak working set of Velmora.exe, dialog open",
+                       Median(peakProgram),
+                       "the bare dialog program",
+                       Median(peakBare),
+                       RatioOf(peakProgram, peakBare),
+                       1.1,
+                       "MB",
+                       {}});
     return rows;
 }
 
-void PrintTable(const std::vector<Row>& rows) {
+std::string RatioText(const Ratio& r) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%.2f [%.2f, %.2f]", r.value, r.spread.q1, r.spread.q3);
+    return sz;
+}
+
+void PrintRows(const std::vector<Row>& rows) {
+    std::printf("| figure | measured | against | baseline | ratio [quartiles] | goal | |\n");
+    std::printf("|---|---:|---|---:|---:|---:|---|\n");
+    for (const Row& row : rows) {
+        std::printf("| %s | %.1f %s | %s | %.1f %s | ", row.figure.c_str(), row.measured, row.unit,
+                    row.against.c_str(), row.baseline, row.unit);
+        if (!row.refusal.empty()) {
+            std::printf("none: other pixels, %s | ", row.refusal.c_str());
+        } else {
+            std::printf("%s | ", RatioText(row.ratio).c_str());
+        }
+        if (row.goal <= 0) {
+            std::printf("| |\n");
+        } else {
+            bool bMet = row.refusal.empty() && row.ratio.value > 0 && row.ratio.value <= row.goal;
+            std::printf("<= %.2f | %s |\n", row.goal, bMet ? "met" : "missed");
+        }
+    }
+}
+
+void PrintGrowth(const std::vector<GrowthRow>& rows) {
+    std::printf(
+        "| case | size | caption | custom box, to its 1x | double-buffered, to its 1x "
+        "| custom box / double-buffered |\n");
+    std::printf("|---|---|---:|---:|---:|---:|\n");
+    for (const GrowthRow& row : rows) {
+        std::printf("| %s | %s | %d px | %s | ", row.name.c_str(), row.size.c_str(), row.cxCaption,
+                    RatioText(row.box).c_str());
+        if (!row.refusal.empty()) {
+            std::printf("none: %s | |\n", row.refusal.c_str());
+        } else {
+            std::printf("%s | %s |\n", RatioText(row.peer).c_str(),
+                        RatioText(row.boxToPeer).c_str());
+        }
+    }
+}
+
+void PrintSteps(const std::vector<StepColumn>& columns) {
+    std::printf("| step |");
+    for (const StepColumn& c : columns) {
+        std::printf(" %s %s | share |",
+                    c.kind == PeerKind::kCaptionSurface   ? "the box's way"
+                    : c.kind == PeerKind::kDoubleBuffered ? "double-buffered"
+                    : c.kind == PeerKind::kBufferedPaint  ? "buffered paint"
+                                                          : "direct",
+                    c.size.c_str());
+    }
+    std::printf("\n|---|");
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::printf("---:|---:|");
+    }
+    std::printf("\n");
+    auto line = [&](const char* pszName, auto value) {
+        std::printf("| %s |", pszName);
+        for (const StepColumn& c : columns) {
+            double us = value(c);
+            std::printf(" %.1f us | %.0f %% |", us, c.paint > 0 ? 100.0 * us / c.paint : 0.0);
+        }
+        std::printf("\n");
+    };
+    for (int s = 0; s < kPaintSteps; ++s) {
+        line(kPaintStepNames[s], [s](const StepColumn& c) { return c.steps[s]; });
+    }
+    line("the rest: invalidate, dispatch, BeginPaint, EndPaint",
+         [](const StepColumn& c) { return c.rest; });
+    line("whole paint", [](const StepColumn& c) { return c.paint; });
+    for (const StepColumn& c : columns) {
+        if (c.kind == PeerKind::kCaptionSurface) {
+            std::printf("\nThe box's way at %s costs %s of the box's own paint.\n", c.size.c_str(),
+                        RatioText(c.toBox).c_str());
+        }
+        if (!c.difference.empty()) {
+            std::printf("note: %s paints other pixels: %s\n", PeerName(c.kind),
+                        c.difference.c_str());
+        }
+    }
+}
+
+void PrintReport(const Report& report) {
     SYSTEMTIME st;
     ::GetLocalTime(&st);
     std::printf(
-        "Velmora benchmark, %04u-%02u-%02u %02u:%02u. Medians of %d rounds (%d paints "
-        "each) and of %d starts; a ratio is the median of the per-round ratios.\n\n",
+        "Velmora benchmark, %04u-%02u-%02u %02u:%02u. %d rounds of %d paints each, %d starts. A "
+        "ratio is the ratio of the medians; in brackets the quartiles of the per-round "
+        "ratios.\n\n",
         st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, kRounds, kPaintsPerRound, kStartRounds);
-    std::printf("| figure | measured | against | baseline | ratio | goal | |\n");
-    std::printf("|---|---:|---|---:|---:|---:|---|\n");
-    for (const Row& row : rows) {
-        std::printf("| %s | %.1f %s | %s | %.1f %s | %.2f | <= %.2f | %s |\n", row.figure.c_str(),
-                    row.measured, row.unit, row.against.c_str(), row.baseline, row.unit, row.ratio,
-                    row.goal, row.ratio > 0 && row.ratio <= row.goal ? "met" : "missed");
-    }
+    PrintRows(report.rows);
+    std::printf(
+        "\nAgainst the same look painted other ways (each checked pixel for pixel "
+        "against the box at the same place):\n\n");
+    PrintRows(report.peers.rows);
+    std::printf("\nHow the cost grows, each as a ratio to its own 1x case:\n\n");
+    PrintGrowth(report.peers.growth);
+    std::printf(
+        "\nThe paint step by step, us a paint (medians of the rounds). The box's way is "
+        "the box's paint written again with a clock between its steps, checked like "
+        "the peers:\n\n");
+    PrintSteps(report.peers.steps);
     std::fflush(stdout);
 }
+
+// The buffered paint's per-thread set-up, for as long as the bench runs.
+class CBufferedPaintInit {
+public:
+    CBufferedPaintInit() : m_bInit(SUCCEEDED(::BufferedPaintInit())) {}
+    ~CBufferedPaintInit() {
+        if (m_bInit) {
+            ::BufferedPaintUnInit();
+        }
+    }
+    CBufferedPaintInit(const CBufferedPaintInit&) = delete;
+    CBufferedPaintInit& operator=(const CBufferedPaintInit&) = delete;
+
+private:
+    bool m_bInit;
+};
 
 }  // namespace
 
@@ -359,13 +812,14 @@ int main() {
     HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
     AfxSetInstanceHandle(hInstance);
     theApp.m_hInstance = hInstance;
+    CBufferedPaintInit bufferedPaint;
 
     CBenchDialog dlg;
     dlg.DoModal();
-    std::vector<Row> rows = dlg.m_rows;
+    Report report = std::move(dlg.m_report);
     for (Row& row : MeasureStartUp()) {
-        rows.push_back(row);
+        report.rows.push_back(row);
     }
-    PrintTable(rows);
+    PrintReport(report);
     return 0;
 }

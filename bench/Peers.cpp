@@ -1,0 +1,350 @@
+#include "Peers.h"
+
+#include <uxtheme.h>
+
+#include <string>
+
+#include "Timing.h"
+#include "controls/TileMath.h"
+#include "resource.h"
+
+const char* const kPaintStepNames[kPaintSteps] = {"measure the caption",
+                                                  "make the surface",
+                                                  "fill the stone",
+                                                  "ask the colour",
+                                                  "draw",
+                                                  "copy",
+                                                  "release"};
+
+namespace {
+
+constexpr const char* kPeerClass = "VelmoraBenchPeer";
+// Where the caption block starts on the control, as on the custom box.
+constexpr int kCaptionLeft = 10;
+
+// Adds the time since the last lap to a step, when steps are being timed.
+class CStopwatch {
+public:
+    explicit CStopwatch(StepTimes* pSteps) : m_pSteps(pSteps), m_t(pSteps != nullptr ? Now() : 0) {}
+    void Lap(PaintStep step) {
+        if (m_pSteps != nullptr) {
+            double t = Now();
+            m_pSteps->seconds[step] += t - m_t;
+            m_t = t;
+        }
+    }
+
+private:
+    StepTimes* m_pSteps;
+    double m_t;
+};
+
+// The caption and the block it takes at the control's top: its measured extent and 2 more on
+// each side, kCaptionLeft from the left; the frames start half its height down.
+struct Caption {
+    std::string text;
+    CRect rcBlock;
+    int cyHalf = 0;
+};
+
+Caption MeasureCaption(HWND hWnd, CDC& dc, HFONT hFont) {
+    Caption caption;
+    caption.text.resize(static_cast<size_t>(::GetWindowTextLengthA(hWnd)) + 1);
+    caption.text.resize(static_cast<size_t>(
+        ::GetWindowTextA(hWnd, caption.text.data(), static_cast<int>(caption.text.size()))));
+    CRect rc;
+    auto fontSelected = dc.SelectObject(CFontHandle(hFont));
+    dc.DrawText(caption.text.c_str(), static_cast<int>(caption.text.size()), rc,
+                DT_CALCRECT | DT_SINGLELINE);
+    caption.rcBlock = CRect(kCaptionLeft, 0, kCaptionLeft + rc.Width() + 4, rc.Height());
+    caption.cyHalf = rc.Height() / 2;
+    return caption;
+}
+
+// Where the window's client origin lies in its parent's client area.
+POINT PlaceInParent(HWND hWnd) {
+    POINT pt = {0, 0};
+    ::MapWindowPoints(hWnd, ::GetParent(hWnd), &pt, 1);
+    return pt;
+}
+
+// Fills rc with the parent's stone, the DC's device pixel (0, 0) lying on the parent's (x, y).
+void FillStone(CDC& dc, const CRect& rc, const CBitmap& bmpTile, int cxTile, int cyTile, int x,
+               int y) {
+    CBrush brTile;
+    brTile.CreatePatternBrush(bmpTile);
+    CPoint ptOld = dc.SetBrushOrg(WrapTile(-x, cxTile), WrapTile(-y, cyTile));
+    dc.FillRect(rc, brTile);
+    dc.SetBrushOrg(ptOld.x, ptOld.y);
+}
+
+// The parent sets the text colour, as it does for the custom box.
+void AskColour(HWND hWnd, HDC hdc) {
+    ::SendMessageA(::GetParent(hWnd), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc),
+                   reinterpret_cast<LPARAM>(hWnd));
+    ::SetBkMode(hdc, TRANSPARENT);
+}
+
+// The custom box's enabled frames, outermost first, from rc's top half a caption down.
+void DrawFrames(CDC& dc, CRect rc) {
+    static constexpr COLORREF kFrames[3][2] = {{RGB(255, 255, 255), RGB(0, 0, 0)},
+                                               {RGB(192, 192, 192), RGB(192, 192, 192)},
+                                               {RGB(0, 0, 0), RGB(255, 255, 255)}};
+    for (const auto& frame : kFrames) {
+        dc.Draw3dRect(rc, frame[0], frame[1]);
+        rc.InflateRect(-1, -1);
+    }
+}
+
+// Frames and caption on a DC that already shows the stone everywhere: the frames stay out of
+// the caption block.
+void DrawFramesAndCaption(CDC& dc, const CRect& rcClient, Caption& caption) {
+    ::ExcludeClipRect(dc, caption.rcBlock.left, caption.rcBlock.top, caption.rcBlock.right,
+                      caption.rcBlock.bottom);
+    DrawFrames(dc, CRect(0, caption.cyHalf, rcClient.Width(), rcClient.Height()));
+    ::SelectClipRgn(dc, nullptr);
+    dc.DrawText(caption.text.c_str(), static_cast<int>(caption.text.size()), caption.rcBlock,
+                DT_CENTER | DT_SINGLELINE);
+}
+
+// The paint buffer of BeginBufferedPaint, copied to the target by End or at the latest when it
+// goes.
+class CBufferedPaint {
+public:
+    CBufferedPaint(HDC hdcTarget, const RECT& rc) {
+        m_hBuffer = ::BeginBufferedPaint(hdcTarget, &rc, BPBF_COMPATIBLEBITMAP, nullptr, &m_hdc);
+    }
+    ~CBufferedPaint() { End(); }
+    CBufferedPaint(const CBufferedPaint&) = delete;
+    CBufferedPaint& operator=(const CBufferedPaint&) = delete;
+
+    HDC Dc() const { return m_hBuffer != nullptr ? m_hdc : nullptr; }
+    void End() {
+        if (m_hBuffer != nullptr) {
+            ::EndBufferedPaint(m_hBuffer, TRUE);
+            m_hBuffer = nullptr;
+        }
+    }
+
+private:
+    HPAINTBUFFER m_hBuffer = nullptr;
+    HDC m_hdc = nullptr;
+};
+
+}  // namespace
+
+CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
+    : m_kind(kind), m_hFont(hFont) {
+    m_bmpTile.LoadBitmap(IDB_TILE);
+    BITMAP bm{};
+    if (m_bmpTile.GetSafeHandle() != nullptr && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
+        m_cxTile = bm.bmWidth;
+        m_cyTile = bm.bmHeight;
+    }
+    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    if (!::GetClassInfoA(hInstance, kPeerClass, &wc)) {
+        wc.lpfnWndProc = &CPeer::WndProc;
+        wc.hInstance = hInstance;
+        wc.lpszClassName = kPeerClass;
+        ::RegisterClassA(&wc);
+    }
+    m_hWnd =
+        ::CreateWindowExA(0, kPeerClass, pszCaption, WS_CHILD, rc.left, rc.top, rc.right - rc.left,
+                          rc.bottom - rc.top, hParent, nullptr, hInstance, this);
+}
+
+CPeer::~CPeer() {
+    if (m_hWnd != nullptr) {
+        ::DestroyWindow(m_hWnd);
+    }
+}
+
+bool CPeer::PaintsWholeWindow() const {
+    return m_kind == PeerKind::kDoubleBuffered || m_kind == PeerKind::kBufferedPaint;
+}
+
+LRESULT CALLBACK CPeer::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
+    if (nMsg == WM_NCCREATE) {
+        const auto* pCreate = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
+    }
+    auto* pThis = reinterpret_cast<CPeer*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    if (pThis != nullptr) {
+        switch (nMsg) {
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                HDC hdc = ::BeginPaint(hWnd, &ps);
+                {
+                    CDC dc(hdc);
+                    pThis->Paint(dc);
+                }
+                ::EndPaint(hWnd, &ps);
+                return 0;
+            }
+            case WM_NCDESTROY:
+                ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
+                pThis->m_hWnd = nullptr;
+                break;
+            default:
+                break;
+        }
+    }
+    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+void CPeer::Paint(CDC& dc) {
+    CRect rcClient;
+    ::GetClientRect(m_hWnd, rcClient);
+    switch (m_kind) {
+        case PeerKind::kCaptionSurface:
+            PaintCaptionSurface(dc, rcClient);
+            break;
+        case PeerKind::kDoubleBuffered:
+            PaintDoubleBuffered(dc, rcClient);
+            break;
+        case PeerKind::kBufferedPaint:
+            PaintBuffered(dc, rcClient);
+            break;
+        case PeerKind::kDirect:
+            PaintDirect(dc, rcClient);
+            break;
+    }
+    if (m_pSteps != nullptr) {
+        ++m_pSteps->paints;
+    }
+}
+
+// The custom box's paint, step by step: a copy of the font, a surface of the caption block's
+// size, the stone and the caption in it, the frames on the control, the block copied over them.
+void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
+    CStopwatch watch(m_pSteps);
+    {
+        CFont font;
+        LOGFONTA lf{};
+        if (::GetObjectA(m_hFont, sizeof lf, &lf) == sizeof lf) {
+            font.CreateFontIndirect(&lf);
+        }
+        Caption caption = MeasureCaption(m_hWnd, dc, font);
+        watch.Lap(kStepMeasure);
+
+        CDC dcSurface;
+        dcSurface.CreateCompatibleDC(&dc);
+        const CRect rcSurface(0, 0, caption.rcBlock.Width(), caption.rcBlock.Height());
+        CBitmap bmpSurface;
+        bmpSurface.CreateDIBSection(&dc, rcSurface.Width(), rcSurface.Height());
+        auto bmpSelected = dcSurface.SelectObject(bmpSurface);
+        dcSurface.SetMapMode(dc.GetMapMode());
+        watch.Lap(kStepSurface);
+
+        POINT pt = PlaceInParent(m_hWnd);
+        FillStone(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile, pt.x + kCaptionLeft, pt.y);
+        watch.Lap(kStepStone);
+
+        AskColour(m_hWnd, dcSurface);
+        auto fontSelected = dcSurface.SelectObject(font);
+        watch.Lap(kStepColour);
+
+        CRect rcText = rcSurface;
+        dcSurface.DrawText(caption.text.c_str(), static_cast<int>(caption.text.size()), rcText,
+                           DT_CENTER | DT_SINGLELINE);
+        DrawFrames(dc, CRect(0, caption.cyHalf, rcClient.Width(), rcClient.Height()));
+        watch.Lap(kStepDraw);
+
+        dc.BitBlt(caption.rcBlock.left, 0, rcSurface.Width(), rcSurface.Height(), &dcSurface, 0, 0,
+                  SRCCOPY);
+        watch.Lap(kStepCopy);
+    }
+    watch.Lap(kStepRelease);
+}
+
+// The whole control in a memory bitmap of its size, then one BitBlt.
+void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
+    CStopwatch watch(m_pSteps);
+    {
+        Caption caption = MeasureCaption(m_hWnd, dc, m_hFont);
+        watch.Lap(kStepMeasure);
+
+        CDC dcSurface;
+        dcSurface.CreateCompatibleDC(&dc);
+        // A DIB section, as the custom box uses: under Wine a bitmap of the display's format
+        // waits for the X server, and the comparison is of the techniques, not of that.
+        CBitmap bmpSurface;
+        bmpSurface.CreateDIBSection(&dc, rcClient.Width(), rcClient.Height());
+        auto bmpSelected = dcSurface.SelectObject(bmpSurface);
+        watch.Lap(kStepSurface);
+
+        POINT pt = PlaceInParent(m_hWnd);
+        FillStone(dcSurface, rcClient, m_bmpTile, m_cxTile, m_cyTile, pt.x, pt.y);
+        watch.Lap(kStepStone);
+
+        AskColour(m_hWnd, dcSurface);
+        auto fontSelected = dcSurface.SelectObject(CFontHandle(m_hFont));
+        watch.Lap(kStepColour);
+
+        DrawFramesAndCaption(dcSurface, rcClient, caption);
+        watch.Lap(kStepDraw);
+
+        dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcSurface, 0, 0, SRCCOPY);
+        watch.Lap(kStepCopy);
+    }
+    watch.Lap(kStepRelease);
+}
+
+// The same composition in the buffer the system hands out and copies back.
+void CPeer::PaintBuffered(CDC& dc, const CRect& rcClient) {
+    CStopwatch watch(m_pSteps);
+    {
+        Caption caption = MeasureCaption(m_hWnd, dc, m_hFont);
+        watch.Lap(kStepMeasure);
+
+        CBufferedPaint buffer(dc, rcClient);
+        watch.Lap(kStepSurface);
+        if (buffer.Dc() == nullptr) {
+            return;  // nothing painted: the bench's pixel check refuses this peer
+        }
+        CDC dcBuffer(buffer.Dc());
+        {
+            POINT pt = PlaceInParent(m_hWnd);
+            FillStone(dcBuffer, rcClient, m_bmpTile, m_cxTile, m_cyTile, pt.x, pt.y);
+            watch.Lap(kStepStone);
+
+            AskColour(m_hWnd, dcBuffer);
+            auto fontSelected = dcBuffer.SelectObject(CFontHandle(m_hFont));
+            watch.Lap(kStepColour);
+
+            DrawFramesAndCaption(dcBuffer, rcClient, caption);
+            watch.Lap(kStepDraw);
+        }
+        buffer.End();
+        watch.Lap(kStepCopy);
+    }
+    watch.Lap(kStepRelease);
+}
+
+// No surface: the frames, the stone over the caption block and the letters go straight onto
+// the control, so a slow screen shows the block without its letters for a moment.
+void CPeer::PaintDirect(CDC& dc, const CRect& rcClient) {
+    CStopwatch watch(m_pSteps);
+    {
+        Caption caption = MeasureCaption(m_hWnd, dc, m_hFont);
+        watch.Lap(kStepMeasure);
+
+        DrawFrames(dc, CRect(0, caption.cyHalf, rcClient.Width(), rcClient.Height()));
+        watch.Lap(kStepDraw);
+
+        POINT pt = PlaceInParent(m_hWnd);
+        FillStone(dc, caption.rcBlock, m_bmpTile, m_cxTile, m_cyTile, pt.x, pt.y);
+        watch.Lap(kStepStone);
+
+        AskColour(m_hWnd, dc);
+        auto fontSelected = dc.SelectObject(CFontHandle(m_hFont));
+        watch.Lap(kStepColour);
+
+        dc.DrawText(caption.text.c_str(), static_cast<int>(caption.text.size()), caption.rcBlock,
+                    DT_CENTER | DT_SINGLELINE);
+        watch.Lap(kStepDraw);
+    }
+    watch.Lap(kStepRelease);
+}
