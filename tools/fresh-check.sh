@@ -176,7 +176,6 @@ check_release() (
     mnt -t tmpfs tmpfs "$machine/dev/shm"
     mnt -t tmpfs tmpfs "$machine/tmp"
 
-    commit=$(git -C "$root" rev-parse HEAD)
     git clone -q --no-checkout "$root" "$machine/root/velmora"
     git -C "$machine/root/velmora" checkout -q "$commit"
     say "checking $commit on a fresh Debian $release (log: $build/fresh-check-$release.log)"
@@ -200,13 +199,14 @@ check_release() (
     for cmd in "${commands[@]}"; do
         status=0
         echo "fresh-check: $cmd" >>"$log"
+        start=$SECONDS
         in_machine "$cmd" >>"$log" 2>&1 || status=$?
         summary=$(grep -E '^make test: ' "$log" | tail -n 1 || true)
         if [ "$status" -ne 0 ]; then
             tail -n 40 "$log" >&2
             die "$cmd failed on a fresh Debian $release (${summary:-no summary}); see $log"
         fi
-        summaries+=("$cmd ${summary#make test: }")
+        summaries+=("$cmd ${summary#make test: } in $((SECONDS - start)) s")
     done
     line="fresh Debian $release: ${summaries[0]}"
     for summary in "${summaries[@]:1}"; do line="$line, $summary"; done
@@ -225,6 +225,8 @@ check_release() (
     echo "$line"
 )
 
+# One commit for every release, whatever the work tree does meanwhile.
+commit=$(git -C "$root" rev-parse HEAD)
 for release in "${releases[@]}"; do
     check_release "$release" "$@"
 done
