@@ -34,9 +34,10 @@ checker: configure
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
+# Only what the demo needs: the program, and without a display the screenshot tool.
 run: checker
 	@tools/run.sh --check
-	@$(MAKE) build
+	@cmake --build $(BUILD) --target Velmora $(if $(DISPLAY),,Snapshot) -j$(JOBS)
 	@tools/run.sh
 
 test: checker

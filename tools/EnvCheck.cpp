@@ -1,7 +1,10 @@
-// Checks, inside a Wine session, what every picture of the program depends on: the dialog font
-// resolves to Wine's raster "MS Sans Serif", 13 pixels high at 96 dpi, and the display keeps
-// every colour exactly. Prints nothing and exits 0 when all holds; otherwise prints one line,
-// the cause and the remedy, and exits 1.
+// Checks, inside a Wine session, what every picture of the program depends on: Wine can open
+// windows on the display, the dialog font resolves to Wine's raster "MS Sans Serif", 13 pixels
+// high at 96 dpi, and the display keeps every colour exactly. Prints nothing and exits 0 when
+// all holds; otherwise prints one line, the cause and the remedy, and exits 1.
+//   EnvCheck [--user-display]
+// On the user's own display the program runs at any depth: a display that does not keep
+// colours exactly is then only reported, and the status is 0.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,10 +22,27 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int main() {
-    HDC hdcScreen = ::GetDC(nullptr);
+int main(int argc, char** argv) {
+    const bool bUserDisplay = argc > 1 && std::strcmp(argv[1], "--user-display") == 0;
+
+    // Wine that cannot open the X display still hands out a screen DC, of its null driver,
+    // and fails only when a window is made.
+    HWND hwndProbe = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                       nullptr, nullptr);
+    HDC hdcScreen = hwndProbe != nullptr ? ::GetDC(nullptr) : nullptr;
+    if (hwndProbe != nullptr) {
+        ::DestroyWindow(hwndProbe);
+    }
     if (hdcScreen == nullptr) {
-        return Fail("Wine has no display: the session's X server is not reachable");
+        char szDisplay[256] = "(none)";
+        ::GetEnvironmentVariableA("DISPLAY", szDisplay, sizeof szDisplay);
+        char szLine[512];
+        std::snprintf(szLine, sizeof szLine,
+                      "Wine cannot open windows on the display %s (X refused it, or it is not "
+                      "there): check DISPLAY and XAUTHORITY, or run without DISPLAY to get a "
+                      "private display",
+                      szDisplay);
+        return Fail(szLine);
     }
     const int nDensity = ::GetDeviceCaps(hdcScreen, LOGPIXELSY);
     const int nBits = ::GetDeviceCaps(hdcScreen, BITSPIXEL);
@@ -58,8 +78,9 @@ int main() {
     const bool bRaster = (tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
     if (std::strcmp(szFace, "MS Sans Serif") != 0 || !bRaster) {
         std::snprintf(szLine, sizeof szLine,
-                      "Wine's fonts are missing: \"MS Sans Serif\" resolves to %s \"%s\", not "
-                      "Wine's raster face; install fonts-wine and run again",
+                      "Wine's fonts are not in use: \"MS Sans Serif\" resolves to %s \"%s\", not "
+                      "Wine's raster face; reinstall fonts-wine (apt-get install --reinstall "
+                      "fonts-wine), or make clean if the prefix has fonts of its own",
                       bRaster ? "the raster" : "the scalable", szFace);
         return Fail(szLine);
     }
@@ -78,6 +99,13 @@ int main() {
         return Fail(szLine);
     }
     if (nBits < 24 || clrBack != clrProbe) {
+        if (bUserDisplay) {
+            std::printf(
+                "the display has %d bits per pixel: the program runs there, but its "
+                "colours are not exact (the tests and pictures use a private display)\n",
+                nBits);
+            return 0;
+        }
         std::snprintf(szLine, sizeof szLine,
                       "the display has %d bits per pixel and does not keep colours exactly: "
                       "use a 24-bit display, or run without DISPLAY to get a private one",

@@ -15,6 +15,30 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/velmora
 
 say() { echo "fresh-check: $*" >&2; }
 die() { say "$*"; exit 1; }
+# Under sudo, what this writes into the user's build folder stays the user's: a build folder
+# owned by root would break their next make test.
+give_back() {
+    [ -n "${SUDO_UID:-}" ] || return 0
+    chown "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$@"
+}
+# The mount points at or under a folder. /proc/mounts writes a space as \040 (and a backslash
+# as \134): undone here, so that a folder with a space in its path is still found.
+mounts_under() {
+    local mp
+    while read -r _ mp _; do
+        mp=$(printf '%b' "${mp//\\/\\0}")
+        case $mp in "$1" | "$1"/*) printf '%s\n' "$mp" ;; esac
+    done </proc/mounts
+}
+# Removes a folder unless something is still mounted under it (a bound /dev, say): then it
+# unmounts that first, and leaves the folder when it cannot.
+remove_unmounted() {
+    local m
+    while read -r m; do
+        [ -z "$m" ] || umount "$m" 2>/dev/null || umount -l "$m" || say "could not unmount $m"
+    done < <(mounts_under "$1" | sort -r)
+    if [ -z "$(mounts_under "$1")" ]; then rm -rf "$1"; else say "left $1: something is still mounted under it"; fi
+}
 
 releases=()
 test_only=0
@@ -79,11 +103,15 @@ check_release() (
     mirror=$(awk -v s="$suite" '$2 == s { print $1; exit }' <<<"$sources")
     [ -n "$mirror" ] || die "no Debian $host_suite mirror in this machine's apt sources to take Debian $release from"
 
+    # One run at a time makes a release's root; another that wants it waits, then uses it.
+    mkdir -p "$cache"
+    exec 9>"$cache/debian$release-minbase.lock"
+    flock 9 || die "could not lock $cache/debian$release-minbase.lock"
     if [ ! -s "$tarball" ]; then
         say "making a minimal Debian $release root from $mirror (once; kept in $cache)"
-        mkdir -p "$cache"
         stage=$(mktemp -d "$cache/stage.XXXXXX")
-        trap 'rm -rf "$stage"' EXIT
+        # debootstrap mounts /proc and /sys in the root it makes; stopped early it leaves them.
+        trap 'remove_unmounted "$stage"' EXIT
         debootstrap --variant=minbase --include=git,make,ca-certificates "$suite" "$stage/root" "$mirror" \
             >"$cache/debootstrap.log" 2>&1 || die "debootstrap failed; see $cache/debootstrap.log"
         # The new machine's apt reads the same mirrors as this one.
@@ -96,9 +124,10 @@ check_release() (
         rm -rf "$stage/root/var/cache/apt/archives/"*.deb "$stage/root/var/lib/apt/lists/"*
         tar -C "$stage/root" -cf "$tarball.part" .
         mv "$tarball.part" "$tarball"
-        rm -rf "$stage"
+        remove_unmounted "$stage"
         trap - EXIT
     fi
+    exec 9>&-
 
     work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-fresh.XXXXXX")
     machine=$work/root
@@ -128,7 +157,7 @@ check_release() (
         for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
             umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || say "could not unmount ${mounted[i]}"
         done
-        if ! grep -q " $machine" /proc/mounts; then rm -rf "$work"; fi
+        remove_unmounted "$work"
     }
     trap cleanup EXIT
     trap 'exit 130' INT TERM HUP
@@ -151,7 +180,10 @@ check_release() (
     git -C "$machine/root/velmora" checkout -q "$commit"
     say "checking $commit on a fresh Debian $release (log: $build/fresh-check-$release.log)"
 
-    mkdir -p "$build"
+    if [ ! -d "$build" ]; then
+        mkdir -p "$build"
+        give_back "$build"
+    fi
     log=$build/fresh-check-$release.log
     # In the background and waited for, so that an interrupt reaches the trap at once.
     in_machine() {
@@ -160,6 +192,7 @@ check_release() (
         wait $!
     }
     : >"$log"
+    give_back "$log"
     summaries=()
     commands=('make test')
     [ "$test_only" = 1 ] || commands+=('make test ARCH=x86')
@@ -181,6 +214,7 @@ check_release() (
         in_machine 'make run' >>"$log" 2>&1 || die "make run failed on a fresh Debian $release; see $log"
         cp "$machine/root/velmora/build/screenshot.png" "$build/fresh-screenshot-$release.png" ||
             die "make run left no screenshot on a fresh Debian $release; see $log"
+        give_back "$build/fresh-screenshot-$release.png"
         line="$line, make run saved build/screenshot.png (copied to ${build#"$root"/}/fresh-screenshot-$release.png)"
     fi
     # Other targets to prove on the same machine (make fresh-check FRESH_EXTRA="bench screenshots").

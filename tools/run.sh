@@ -36,4 +36,6 @@ if [ -n "${DISPLAY:-}" ]; then
     exec "$insession" run --user-display -- "$wine_run" "$build/Velmora.exe"
 fi
 [ "$check" = 1 ] && exec "$insession" shot --desktop -- true
-exec "$insession" shot --desktop -- "$0" --shot
+# Runs that join one session take their screenshots one after the other: one demo window on the
+# desktop at a time, and one writer of the picture.
+exec "$insession" shot --desktop -- flock -o "$build/screenshot.lock" "$0" --shot

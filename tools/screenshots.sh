@@ -11,11 +11,11 @@ wine_run=$root/tools/wine-run
 names=(main disabled text-color about)
 
 if [ "${1:-}" = --check ]; then
-    exec "$root/tools/in-session.sh" shot --desktop -- true
+    exec "$root/tools/in-session.sh" screenshots --desktop -- true
 fi
 if [ "${1:-}" != --in-session ]; then
     # Always a private display: exact colours, and nothing pops up on the user's screen.
-    exec "$root/tools/in-session.sh" shot --desktop -- "$0" --in-session
+    exec "$root/tools/in-session.sh" screenshots --desktop -- "$0" --in-session
 fi
 
 mkdir -p "$out" "$technique"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Wine session scripts, run for real: their exit codes, and the check that stops a session
-# whose fonts or display would make the pictures wrong.
-#   SessionScriptTests.sh exit-codes|environment-check ENVCHECK_EXE FIXTURE_DIR
+# The Wine session scripts, run for real: their exit codes, runs that share a session, the
+# folders they refuse to delete, and the check that stops a session whose fonts or display
+# would make the pictures wrong.
+#   SessionScriptTests.sh exit-codes|sharing|environment-check ENVCHECK_EXE FIXTURE_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -12,7 +13,7 @@ insession=$root/tools/in-session.sh
 
 # The scripts must not join the session this test itself runs in; under make test the
 # fixture's prefixes are copies of the build's own template.
-unset WINEPREFIX DISPLAY OWNER_PID
+unset WINEPREFIX DISPLAY OWNER_PID VELMORA_SESSION
 if [ -n "${VELMORA_BUILD:-}" ]; then export VELMORA_WINE_TEMPLATE=$VELMORA_BUILD/wine-template; fi
 export VELMORA_BUILD=$fixture
 mkdir -p "$fixture"
@@ -32,6 +33,26 @@ run() {  # runs a command: its status in $st, what it printed in $out
     st=$?
 }
 contains() { case $1 in *"$2"*) echo yes ;; *) echo "no: $1" ;; esac; }
+exists() { [ -e "$1" ] && echo yes || echo no; }
+lines() { if [ -z "$1" ]; then echo 0; else wc -l <<<"$1"; fi; }
+
+# Displays of the test's own, as a user's DISPLAY would be: start_xvfb DEPTH [XVFB ARGS...]
+# leaves the display in $xdisplay.
+xvfbs=()
+trap 'if [ ${#xvfbs[@]} -gt 0 ]; then kill "${xvfbs[@]}" 2>/dev/null; fi' EXIT
+start_xvfb() {
+    local f=$fixture/xvfb-display
+    : >"$f"
+    Xvfb -displayfd 3 -screen 0 "640x480x$1" -nolisten tcp "${@:2}" 3>"$f" >/dev/null 2>&1 &
+    xvfbs+=($!)
+    for _ in $(seq 200); do
+        xdisplay=:$(tr -dc 0-9 <"$f")
+        [ "$xdisplay" != : ] && return 0
+        sleep 0.05
+    done
+    echo "FAIL the test's own Xvfb did not start"
+    exit 1
+}
 
 "$insession" base --desktop -- true || { echo "FAIL the fixture session does not start"; exit 1; }
 
@@ -69,6 +90,73 @@ exit_codes() {
     check "a failing long test fails it too" 8 "$st"
 }
 
+sharing() {
+    # Two runs of one session name started together, the first making the prefix anew: each
+    # ends with its own command's status, from Wine in a session that stays whole.
+    rm -rf "$fixture/wine-pair"
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    "$insession" pair --desktop -- bash -c 'sleep 2; "$VELMORA_WINE" "$0" >/dev/null && exit 5' \
+        "$fixture/EnvCheck.exe" >"$fixture/pair-1.log" 2>&1 &
+    local first=$!
+    sleep 0.3
+    # shellcheck disable=SC2016
+    "$insession" pair --desktop -- bash -c '"$VELMORA_WINE" "$0" >/dev/null && exit 6' \
+        "$fixture/EnvCheck.exe" >"$fixture/pair-2.log" 2>&1
+    local second=$?
+    wait "$first"
+    check "two runs of one session at once: the first's status" 5 "$?"
+    check "and the second's" 6 "$second"
+
+    # A run that joins outlives the owner's command: its Wine and display are still there
+    # after the owner's command has ended, and the owner ends only after it.
+    rm -f "$fixture/owner-up" "$fixture/owner-done"
+    # shellcheck disable=SC2016
+    "$insession" pair --desktop -- bash -c 'touch "$0"; sleep 1' "$fixture/owner-up" &
+    local owner=$!
+    for _ in $(seq 600); do [ -e "$fixture/owner-up" ] && break; sleep 0.1; done
+    # shellcheck disable=SC2016
+    run "$insession" pair --desktop -- bash -c 'sleep 3; kill -0 "$1" 2>/dev/null && echo "owner waits"
+        "$VELMORA_WINE" "$0" && echo "session whole"' "$fixture/EnvCheck.exe" "$owner"
+    check "a joined run outlives the owner's command" 0 "$st"
+    check "the owner's clean-up waits for it" yes "$(contains "$out" "owner waits")"
+    check "and leaves its session whole until it ends" yes "$(contains "$out" "session whole")"
+    wait "$owner"
+    check "the owner ends with its command's status" 0 "$?"
+
+    # A folder the project did not make is never deleted: neither as the template nor as a
+    # session's prefix.
+    mkdir -p "$fixture/not-ours"
+    echo keep >"$fixture/not-ours/file"
+    rm -rf "$fixture/wine-foreign"
+    VELMORA_WINE_TEMPLATE=$fixture/not-ours run "$insession" foreign --desktop -- echo COMMAND-RAN
+    check "a template folder without the project's stamp is refused" 1 "$st"
+    check "in one line" 1 "$(lines "$out")"
+    check "that says so" yes "$(contains "$out" "$fixture/not-ours is not a folder this project made")"
+    check "and it is left as it was" yes "$(exists "$fixture/not-ours/file")"
+    mkdir -p "$fixture/wine-foreign"
+    echo keep >"$fixture/wine-foreign/file"
+    run "$insession" foreign --desktop -- echo COMMAND-RAN
+    check "a prefix folder without the project's stamp is refused" 1 "$st"
+    check "and it is left as it was" yes "$(exists "$fixture/wine-foreign/file")"
+    rm -rf "$fixture/wine-foreign"
+
+    # tools/wine-run outside a session (plain ctest) enters the build folder's test session,
+    # whatever HOME says and whatever a dead session's file says.
+    local home=$fixture/home
+    rm -rf "$home" "$fixture/stale-prefix"
+    mkdir -p "$home"
+    HOME=$home run "$root/tools/wine-run" "$fixture/EnvCheck.exe"
+    check "wine-run outside a session runs in a session of the project" 0 "$st"
+    check "and makes no prefix in HOME" no "$(exists "$home/.wine")"
+    true &
+    local dead=$!
+    wait "$dead"
+    printf 'export WINEPREFIX=%q\nOWNER_PID=%q\n' "$fixture/stale-prefix" "$dead" >"$fixture/wine-test.env"
+    HOME=$home run "$root/tools/wine-run" "$fixture/EnvCheck.exe"
+    check "wine-run beside a dead session's file" 0 "$st"
+    check "does not use that session's prefix" no "$(exists "$fixture/stale-prefix")"
+}
+
 environment_check() {
     local fonts=$fixture/fonts-broken
     rm -rf "$fonts"
@@ -94,9 +182,30 @@ environment_check() {
     check "a prefix without its font links is repaired and passes" 0 "$st"
     check "and runs the command" yes "$(contains "$out" COMMAND-RAN)"
 
+    # A link that points at another font is put back to Wine's own.
+    ln -sfn /usr/share/wine/fonts/tahoma.ttf "$links/sserife.fon"
+    run "$insession" base --desktop -- echo COMMAND-RAN
+    check "a font link to the wrong font: the session passes" 0 "$st"
+    check "with the link repaired" /usr/share/wine/fonts/sserife.fon "$(readlink "$links/sserife.fon")"
+
     VELMORA_XVFB_DEPTH=16 run "$insession" base --desktop -- true
     check "a 16-bit display" 1 "$st"
     check "names the cause" yes "$(contains "$out" "the display has 16 bits per pixel")"
+
+    # make run's check on displays of the user's. One that Wine cannot use (an X server that
+    # wants a cookie, XAUTHORITY pointing nowhere): one line and a failure.
+    printf '\001\000\000\001x\000\0010\000\022MIT-MAGIC-COOKIE-1\000\0200123456789abcdef' >"$fixture/xauth"
+    start_xvfb 24 -auth "$fixture/xauth"
+    DISPLAY=$xdisplay XAUTHORITY=$fixture/no-such-file run "$root/tools/run.sh" --check
+    check "a display Wine cannot use fails make run's check" 1 "$st"
+    check "in one line" 1 "$(lines "$out")"
+    check "that names it" yes "$(contains "$out" "Wine cannot open windows on the display $xdisplay")"
+    # A 16-bit one: the demo runs there, with at most one line about it.
+    start_xvfb 16
+    DISPLAY=$xdisplay run "$root/tools/run.sh" --check
+    check "a 16-bit display of the user's passes make run's check" 0 "$st"
+    check "with one line" 1 "$(lines "$out")"
+    check "about its depth" yes "$(contains "$out" "the display has 16 bits per pixel: the program runs there")"
 
     # A prefix of an older set-up is made anew, not reused.
     "$insession" old --desktop -- true
@@ -109,6 +218,7 @@ environment_check() {
 
 case $group in
     exit-codes) exit_codes ;;
+    sharing) sharing ;;
     environment-check) environment_check ;;
     *) echo "unknown group $group"; exit 2 ;;
 esac
