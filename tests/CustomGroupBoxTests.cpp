@@ -1255,8 +1255,22 @@ TEST(CustomGroupBoxRealProgram, MovedFromOutsideShowsWhatAFreshPaintShows) {
     ASSERT_NE(hBox, nullptr);
     const RECT rc = RectInParent(hWnd, hBox);
     const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    // Nothing left to paint, and the screen the same twice in a row: the other process has
+    // validated a window once it begins to paint it, not once it is done.
     auto settled = [&] {
-        return WaitFor([&] { return !NeedsPaint(hWnd); }) ? CaptureClient(hWnd) : Image{};
+        Image last;
+        for (int nTry = 0; nTry < 40; ++nTry) {
+            if (!WaitFor([&] { return !NeedsPaint(hWnd); })) {
+                break;
+            }
+            ::Sleep(50);
+            Image now = CaptureClient(hWnd);
+            if (!last.px.empty() && now.px == last.px) {
+                return now;
+            }
+            last = std::move(now);
+        }
+        return Image{};
     };
     struct Move {
         const char* label;
