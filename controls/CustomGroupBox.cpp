@@ -1,7 +1,5 @@
 #include "CustomGroupBox.h"
 
-#include <algorithm>
-
 #include "TileMath.h"
 #include "resource.h"
 
@@ -9,19 +7,6 @@ namespace {
 
 // Where the caption block starts on the control.
 constexpr int kCaptionLeft = 10;
-
-// How far pieces of a tile reach when the first starts nStart into the tile and the others
-// follow whole, each laid while it starts before nBound.
-int PiecesEnd(int nStart, int nTile, int nBound) {
-    if (nBound <= 0) {
-        return 0;
-    }
-    int nEnd = nTile - nStart;
-    if (nEnd < nBound) {
-        nEnd += (nBound - nEnd + nTile - 1) / nTile * nTile;
-    }
-    return nEnd;
-}
 
 // Outer, middle and inner frame, each one pixel inside the one before: top-left and
 // bottom-right colour of each.
@@ -36,15 +21,127 @@ void DrawFrames(CDC& dc, CRect rc, const FrameColors& colors) {
     }
 }
 
+// Gives hdcTo the mapping of hdcFrom, moved on the device so that hdcFrom's device point
+// ptDevice is hdcTo's (0, 0): what both draw at the same logical place, at the same scale,
+// lands on the same device pixels, less that offset.
+void ShareMapping(HDC hdcFrom, HDC hdcTo, POINT ptDevice) {
+    if (::GetGraphicsMode(hdcFrom) == GM_ADVANCED) {
+        XFORM xf{};
+        ::GetWorldTransform(hdcFrom, &xf);
+        ::SetGraphicsMode(hdcTo, GM_ADVANCED);
+        ::SetWorldTransform(hdcTo, &xf);
+    }
+    const int nMapMode = ::GetMapMode(hdcFrom);
+    ::SetMapMode(hdcTo, nMapMode);
+    if (nMapMode == MM_ISOTROPIC || nMapMode == MM_ANISOTROPIC) {
+        SIZE ext{};
+        ::GetWindowExtEx(hdcFrom, &ext);
+        ::SetWindowExtEx(hdcTo, ext.cx, ext.cy, nullptr);
+        ::GetViewportExtEx(hdcFrom, &ext);
+        ::SetViewportExtEx(hdcTo, ext.cx, ext.cy, nullptr);
+    }
+    POINT org{};
+    ::GetWindowOrgEx(hdcFrom, &org);
+    ::SetWindowOrgEx(hdcTo, org.x, org.y, nullptr);
+    ::GetViewportOrgEx(hdcFrom, &org);
+    ::SetViewportOrgEx(hdcTo, org.x - ptDevice.x, org.y - ptDevice.y, nullptr);
+}
+
+// --- The hold of the button's own drawing ---
+//
+// The button draws only while its window is visible, so the hold takes WM_SETREDRAW's visible
+// bit away while the button's handling runs. Other code can run meanwhile, in the messages the
+// button sends (BN_KILLFOCUS to its parent): there the hold lets go, so that what that code
+// sees and does is real (ShowWindow(SW_HIDE) on a window without the bit does nothing, and a
+// redraw lock would be lost), and takes hold again afterwards only if the window is still
+// visible. When the button's handling returns, the window shows as that code left it.
+struct Hold {
+    HWND hWnd;
+    Hold* pOuter;          // a hold of another message, or another box, further out
+    bool bHeld = false;    // the visible bit is taken away now
+    bool bVisible = true;  // what the window shows once the hold lets go
+    int nOutside = 0;      // how deep messages to other windows run now
+};
+
+thread_local Hold* t_pHold = nullptr;  // the innermost hold of this thread
+thread_local HHOOK t_hhkBefore = nullptr;
+thread_local HHOOK t_hhkAfter = nullptr;
+
+void TakeHold(Hold& hold) {
+    ::DefWindowProcA(hold.hWnd, WM_SETREDRAW, FALSE, 0);
+    hold.bHeld = true;
+}
+
+void LetGo(Hold& hold) {
+    if (hold.bHeld) {
+        hold.bHeld = false;
+        if (hold.bVisible) {
+            ::DefWindowProcA(hold.hWnd, WM_SETREDRAW, TRUE, 0);
+        }
+    }
+}
+
+LRESULT CALLBACK BeforeOtherWindow(int nCode, WPARAM wParam, LPARAM lParam) noexcept {
+    if (nCode == HC_ACTION && t_pHold != nullptr) {
+        Hold& hold = *t_pHold;
+        if (reinterpret_cast<const CWPSTRUCT*>(lParam)->hwnd != hold.hWnd && hold.nOutside++ == 0) {
+            LetGo(hold);
+        }
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK AfterOtherWindow(int nCode, WPARAM wParam, LPARAM lParam) noexcept {
+    if (nCode == HC_ACTION && t_pHold != nullptr) {
+        Hold& hold = *t_pHold;
+        if (reinterpret_cast<const CWPRETSTRUCT*>(lParam)->hwnd != hold.hWnd && hold.nOutside > 0 &&
+            --hold.nOutside == 0 && ::IsWindow(hold.hWnd)) {
+            hold.bVisible = (::GetWindowLongA(hold.hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+            if (hold.bVisible) {
+                TakeHold(hold);
+            }
+        }
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+void BeginHold(Hold& hold) {
+    if (t_pHold == nullptr) {
+        const DWORD dwThread = ::GetCurrentThreadId();
+        t_hhkBefore = ::SetWindowsHookExA(WH_CALLWNDPROC, &BeforeOtherWindow, nullptr, dwThread);
+        t_hhkAfter = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterOtherWindow, nullptr, dwThread);
+    }
+    t_pHold = &hold;
+    TakeHold(hold);
+}
+
+// Puts back the visibility the window is to have; reads nothing but the hold and the window.
+void EndHold(Hold& hold) {
+    t_pHold = hold.pOuter;
+    if (t_pHold == nullptr) {
+        for (HHOOK* phhk : {&t_hhkBefore, &t_hhkAfter}) {
+            if (*phhk != nullptr) {
+                ::UnhookWindowsHookEx(*phhk);
+                *phhk = nullptr;
+            }
+        }
+    }
+    if (::IsWindow(hold.hWnd)) {
+        LetGo(hold);
+    } else {
+        hold.bVisible = false;
+    }
+}
+
+// Whether a change of place or size is asked for; the system marks what stays.
+bool MovesOrSizes(const WINDOWPOS& pos) {
+    return (pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+}
+
 }  // namespace
 
 CCustomGroupBox::CCustomGroupBox() {
-    m_bmpTile.LoadBitmap(IDB_TILE);
-    BITMAP bm{};
-    if (m_bmpTile.GetSafeHandle() != nullptr && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
-        m_cxTile = bm.bmWidth;
-        m_cyTile = bm.bmHeight;
-    }
+    LoadTile();
 }
 
 BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
@@ -52,7 +149,27 @@ ON_WM_PAINT()
 ON_WM_ENABLE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_PRINTCLIENT, &CCustomGroupBox::OnPrintClient)
+ON_MESSAGE(WM_WINDOWPOSCHANGING, &CCustomGroupBox::OnWindowPosChanging)
+ON_MESSAGE(WM_WINDOWPOSCHANGED, &CCustomGroupBox::OnWindowPosChanged)
 END_MESSAGE_MAP()
+
+// Once loaded, the tile stays until the window is destroyed.
+void CCustomGroupBox::LoadTile() {
+    if (m_bmpTile.GetSafeHandle() != nullptr) {
+        return;
+    }
+    m_cxTile = 0;
+    m_cyTile = 0;
+    BITMAP bm{};
+    if (m_bmpTile.LoadBitmap(IDB_TILE) && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
+        m_cxTile = bm.bmWidth;
+        m_cyTile = bm.bmHeight;
+    }
+}
+
+void CCustomGroupBox::PreSubclassWindow() {
+    LoadTile();
+}
 
 void CCustomGroupBox::OnPaint() {
     CPaintDC dc(this);
@@ -60,12 +177,23 @@ void CCustomGroupBox::OnPaint() {
 }
 
 // Printing (WM_PRINTCLIENT, and WM_PRINT, which sends it) gives what a paint shows, at the
-// given DC's origin: the button's own handling would print the system's group box.
+// given DC's origin: the button's own handling would print the system's group box. The
+// control's own DC clips the caption block of a box narrower than its caption; a DC to print
+// into does not, so the print clips itself to the client area, in the DC's logical units.
 LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
-    if ((lParam & PRF_CLIENT) != 0 && wParam != 0) {
-        CDC dc(reinterpret_cast<HDC>(wParam));
-        Paint(dc);
+    if ((lParam & PRF_CLIENT) == 0 || wParam == 0) {
+        return 0;
     }
+    if ((lParam & PRF_CHECKVISIBLE) != 0 && !::IsWindowVisible(m_hWnd)) {
+        return 0;
+    }
+    CDC dc(reinterpret_cast<HDC>(wParam));
+    const int nSaved = dc.SaveDC();
+    CRect rcClient;
+    GetClientRect(rcClient);
+    dc.IntersectClipRect(rcClient);
+    Paint(dc);
+    dc.RestoreDC(nSaved);
     return 0;
 }
 
@@ -104,9 +232,15 @@ void CCustomGroupBox::Paint(CDC& dc) {
 
     const bool bTile = m_cxTile > 0 && m_cyTile > 0;
 
-    dc.LPtoDP(reinterpret_cast<LPPOINT>(&rcCaption), 2);
-    const int cxSurface = rcCaption.Width();
-    const int cySurface = rcCaption.Height();
+    // The caption block on the control, in the DC's logical units, and where it lies on the
+    // device: the surface is as large as that, pixel for pixel.
+    const CRect rcBlock(rcClient.left + kCaptionLeft, 0,
+                        rcClient.left + kCaptionLeft + rcCaption.Width(), rcCaption.Height());
+    CRect rcDevice = rcBlock;
+    dc.LPtoDP(reinterpret_cast<LPPOINT>(&rcDevice), 2);
+    rcDevice.NormalizeRect();  // a mapping may turn an axis round
+    const int cxSurface = rcDevice.Width();
+    const int cySurface = rcDevice.Height();
 
     CDC dcSurface;
     dcSurface.CreateCompatibleDC(&dc);
@@ -116,7 +250,6 @@ void CCustomGroupBox::Paint(CDC& dc) {
     CBitmap bmpCaption;
     bmpCaption.CreateDIBSection(&dc, cxSurface, cySurface);
     auto bmpSelected = dcSurface.SelectObject(bmpCaption);
-    dcSurface.SetMapMode(dc.GetMapMode());
 
     // Where the control's client origin lies in the parent's client area.
     CWnd* pParent = GetParent();
@@ -125,22 +258,21 @@ void CCustomGroupBox::Paint(CDC& dc) {
     if (pParent != nullptr) {
         pParent->ScreenToClient(rcInParent);
     }
-    const int px = rcInParent.left;
-    const int py = rcInParent.top;
 
     if (bTile) {
-        // Surface pixel (i, j) lands on the parent's (px + 10 + i, py + j). Pieces that would
-        // start beyond the surface or the control could show nothing, so none is drawn.
-        const int sx = WrapTile(px + kCaptionLeft, m_cxTile);
-        const int sy = WrapTile(py, m_cyTile);
-        CRect rcPieces(0, 0, PiecesEnd(sx, m_cxTile, std::min(rcClient.Width(), cxSurface)),
-                       PiecesEnd(sy, m_cyTile, std::min(rcClient.Height(), cySurface)));
-        // One pattern fill paints what the pieces copied from the tile would, and needs no
-        // second memory DC: under Wine selecting a bitmap into one costs more than the copies.
+        // The parent lays its tiles in device pixels from its own origin (CTiledDialog), which
+        // lies (px, py) before the control's in logical units. Surface pixel (i, j) is the
+        // device's (rcDevice.left + i, rcDevice.top + j). On the screen: parent pixel
+        // (px + 10 + i, py + j). One pattern fill paints it all and needs no second memory DC:
+        // under Wine selecting a bitmap into one costs more than the copies would.
+        CPoint ptParent(-rcInParent.left, -rcInParent.top);
+        dc.LPtoDP(&ptParent);
+        const int sx = WrapTile(rcDevice.left - ptParent.x, m_cxTile);
+        const int sy = WrapTile(rcDevice.top - ptParent.y, m_cyTile);
         CBrush brTile;
         brTile.CreatePatternBrush(m_bmpTile);
         dcSurface.SetBrushOrg(WrapTile(-sx, m_cxTile), WrapTile(-sy, m_cyTile));
-        dcSurface.FillRect(rcPieces, brTile);
+        dcSurface.FillRect(rcSurface, brTile);
     } else {
         // No tile: the colour the tiled dialog falls back to as well.
         dcSurface.FillSolidRect(rcSurface, ::GetSysColor(COLOR_3DFACE));
@@ -150,13 +282,17 @@ void CCustomGroupBox::Paint(CDC& dc) {
         pParent->SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dcSurface.GetSafeHdc()),
                              reinterpret_cast<LPARAM>(m_hWnd));
     }
+    // From here the surface draws in the DC's logical units, at the DC's scale, over the block;
+    // the parent got it as a plain bitmap of the block, its pixel (0, 0) at (0, 0).
+    ShareMapping(dc, dcSurface, CPoint(rcDevice.left, rcDevice.top));
     auto fontSurfaceSelected = dcSurface.SelectObject(font);
     dcSurface.SetBkMode(TRANSPARENT);
 
-    CRect rcFrame(0, cyHalf, rcClient.Width(), rcClient.Height());
+    CRect rcFrame(rcClient.left, cyHalf, rcClient.right, rcClient.bottom);
     if (IsWindowEnabled()) {
         // In the text colour the parent set.
-        dcSurface.DrawText(strCaption, rcSurface, DT_CENTER | DT_SINGLELINE);
+        CRect rcText = rcBlock;
+        dcSurface.DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE);
         DrawFrames(dc, rcFrame,
                    {{{RGB(255, 255, 255), RGB(0, 0, 0)},
                      {RGB(192, 192, 192), RGB(192, 192, 192)},
@@ -166,19 +302,21 @@ void CCustomGroupBox::Paint(CDC& dc) {
         COLORREF clrHighlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
         COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
         COLORREF clrLight = ::GetSysColor(COLOR_3DLIGHT);
-        CRect rcHighlight = rcSurface;
+        CRect rcHighlight = rcBlock;
         rcHighlight.OffsetRect(1, 1);
         dcSurface.SetTextColor(clrHighlight);
         dcSurface.DrawText(strCaption, rcHighlight, DT_CENTER | DT_SINGLELINE);
         dcSurface.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-        dcSurface.DrawText(strCaption, rcSurface, DT_CENTER | DT_SINGLELINE);
+        CRect rcText = rcBlock;
+        dcSurface.DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE);
         DrawFrames(dc, rcFrame,
                    {{{clrShadow, clrHighlight}, {clrLight, clrLight}, {clrHighlight, clrShadow}}});
     }
 
-    // Over the frame's top lines: the frame is open across the caption.
-    dc.BitBlt(rcClient.left + kCaptionLeft, 0, rcCaption.Width(), rcCaption.Height(), &dcSurface, 0,
-              0, SRCCOPY);
+    // Over the frame's top lines: the frame is open across the caption. Both sides in logical
+    // units at one scale, so the copy is pixel for pixel.
+    dc.BitBlt(rcBlock.left, rcBlock.top, rcBlock.Width(), rcBlock.Height(), &dcSurface,
+              rcBlock.left, rcBlock.top, SRCCOPY);
 
     // What remains goes in reverse order of creation: the surface's font and bitmap are
     // selected back, then the caption bitmap, the surface, the caption text and the font go.
@@ -186,23 +324,25 @@ void CCustomGroupBox::Paint(CDC& dc) {
 
 LRESULT CCustomGroupBox::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     const bool bVisible = (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (!DrawsAtOnce(nMsg) || m_bHoldingDrawing || !bVisible) {
+    if (!DrawsAtOnce(nMsg, lParam) || !bVisible) {
+        // Hidden, redraw locked, or held already: the button draws nothing now.
         return CButton::DefWindowProc(nMsg, wParam, lParam);
     }
-    // The button draws only while it is visible: without WM_SETREDRAW's visible bit its own
-    // handling leaves the screen alone, and what it would have drawn is repainted ours.
-    m_bHoldingDrawing = true;
-    CButton::DefWindowProc(WM_SETREDRAW, FALSE, 0);
+    // What the button would have drawn is repainted ours. Its handling may destroy the window,
+    // and the object with it (a PostNcDestroy that deletes it): after it, nothing of the
+    // object is touched unless the window is still there and still this object's.
+    const HWND hWnd = m_hWnd;
+    Hold hold{hWnd, t_pHold};
+    BeginHold(hold);
     LRESULT result = CButton::DefWindowProc(nMsg, wParam, lParam);
-    m_bHoldingDrawing = false;
-    if (m_hWnd != nullptr) {  // not destroyed meanwhile
-        CButton::DefWindowProc(WM_SETREDRAW, TRUE, 0);
+    EndHold(hold);
+    if (hold.bVisible && CWnd::IsAttached(this, hWnd)) {
         RepaintOverParent();
     }
     return result;
 }
 
-bool CCustomGroupBox::DrawsAtOnce(UINT nMsg) {
+bool CCustomGroupBox::DrawsAtOnce(UINT nMsg, LPARAM lParam) {
     switch (nMsg) {
         // Each draws the system's group box over the control through a DC of its own.
         // Mouse and keyboard messages draw through BM_SETSTATE and WM_SETFOCUS, which the
@@ -214,33 +354,72 @@ bool CCustomGroupBox::DrawsAtOnce(UINT nMsg) {
         // Clears the old caption with the parent's brush, then repaints only the control: a
         // shorter caption would leave letters of the old one on the parent's background.
         case WM_SETTEXT:
+        // Sent on the first Alt or Tab press in a dialog: Windows' button redraws at once on
+        // it (Wine 8's does not handle it, so no test here can show what it draws); held, it
+        // costs one repaint.
+        case WM_UPDATEUISTATE:
             return true;
+        // With redraw, the button only invalidates the control, which paints its frames and
+        // caption block alone: the letters and top lines of a larger font would stay.
+        case WM_SETFONT:
+            return LOWORD(lParam) != 0;
         default:
             return false;
     }
 }
 
 // The control paints only its frames and caption: the parent's background must come back
-// under the rest of it as well.
+// under the rest of it as well. The parent clips no children, so its repaint comes first and
+// takes the control's along.
 void CCustomGroupBox::RepaintOverParent() {
     if (CWnd* pParent = GetParent()) {
         CRect rcInParent;
-        GetClientRect(rcInParent);
-        ClientToScreen(rcInParent);
+        ::GetWindowRect(m_hWnd, rcInParent);
         pParent->ScreenToClient(rcInParent);
         pParent->InvalidateRect(rcInParent, TRUE);
     }
     InvalidateRect(nullptr, TRUE);
 }
 
+// A move or a resize in the parent: the system would copy the control's old pixels to the new
+// place, whose stone is another, and repaint the parent only where nothing covers it now. The
+// parent repaints under the old place here and under the new one once the move is made; a
+// caller that asks for no redraw repaints as it sees fit.
+LRESULT CCustomGroupBox::OnWindowPosChanging(WPARAM, LPARAM lParam) {
+    auto* pPos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (MovesOrSizes(*pPos)) {
+        pPos->flags |= SWP_NOCOPYBITS;
+        if ((pPos->flags & SWP_NOREDRAW) == 0 && ::IsWindowVisible(m_hWnd)) {
+            RepaintOverParent();
+        }
+    }
+    return Default();
+}
+
+LRESULT CCustomGroupBox::OnWindowPosChanged(WPARAM, LPARAM lParam) {
+    const WINDOWPOS pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
+    const HWND hWnd = m_hWnd;
+    LRESULT result = Default();
+    if (MovesOrSizes(pos) && (pos.flags & SWP_NOREDRAW) == 0 && CWnd::IsAttached(this, hWnd) &&
+        ::IsWindowVisible(hWnd)) {
+        RepaintOverParent();
+    }
+    return result;
+}
+
 void CCustomGroupBox::OnEnable(BOOL) {
     // The button's handling runs held off the screen (DefWindowProc); the next paint reads the
     // new state, and the whole control changes its look.
+    const HWND hWnd = m_hWnd;
     Default();
-    InvalidateRect(nullptr, TRUE);
+    if (CWnd::IsAttached(this, hWnd)) {
+        InvalidateRect(nullptr, TRUE);
+    }
 }
 
 void CCustomGroupBox::OnDestroy() {
     m_bmpTile.DeleteObject();
+    m_cxTile = 0;
+    m_cyTile = 0;
     CButton::OnDestroy();
 }

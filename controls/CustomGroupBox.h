@@ -9,9 +9,13 @@
 //   and background mode are not used);
 // - the control has a font (WM_SETFONT); without one it uses the default GUI font.
 // Between paints it keeps only the tile and its size; the enabled state, caption, font and
-// text colour are read at every paint. Messages on which the button itself would draw
-// (focus, pushed state, enable, text) are kept off the screen and repaint the box instead;
-// WM_PRINTCLIENT prints what a paint shows.
+// text colour are read at every paint. The tile is released when the window is destroyed and
+// loaded again when the object is attached to its next window; while it has none (it could
+// not be loaded), the box paints on the dialog colour, as the tiled dialog does.
+// Messages on which the button itself would draw (focus, pushed state, enable, text, font, UI
+// state) are kept off the screen and repaint the box and the parent's background under it
+// instead; so does any move or resize in the parent (no bits are copied). WM_PRINTCLIENT
+// prints what a paint shows, clipped to the control, in the DC's own units.
 #pragma once
 
 #include "Wnd.h"
@@ -25,21 +29,26 @@ protected:
     void OnEnable(BOOL bEnable);
     void OnDestroy();
     LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowPosChanging(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
 
     // Every default processing of the button passes here.
     LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+    // A new window: the tile comes back if an earlier window released it.
+    void PreSubclassWindow() override;
 
     // Data members
     CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
-    int m_cxTile = 0;   // 0 when the bitmap could not be loaded
+    int m_cxTile = 0;   // 0 while there is no tile
     int m_cyTile = 0;
-    bool m_bHoldingDrawing = false;  // while the button's own handling runs off the screen
 
 private:
+    void LoadTile();
     // The frames and the caption, on the control's paint DC or on a DC given to print into.
     void Paint(CDC& dc);
-    // Whether the button's own handling of nMsg draws on the control at once.
-    static bool DrawsAtOnce(UINT nMsg);
+    // Whether the button's own handling of the message draws on the control at once.
+    static bool DrawsAtOnce(UINT nMsg, LPARAM lParam);
+    // The parent repaints its background under the control's window, and so the control.
     void RepaintOverParent();
 
     DECLARE_MESSAGE_MAP()

@@ -6,13 +6,26 @@ CTiledDialog::CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent)
     : CDialog(nIDTemplate, pParent),
       m_nBitmapID(nBitmapID),
       m_clrText(::GetSysColor(COLOR_WINDOWTEXT)) {
-    m_bmpTile.LoadBitmap(m_nBitmapID);
+    LoadTile();
     m_brHollow.CreateStockObject(NULL_BRUSH);
+}
+
+// Once loaded, the tile stays until the window is destroyed.
+void CTiledDialog::LoadTile() {
+    if (m_bmpTile.GetSafeHandle() != nullptr) {
+        return;
+    }
+    m_cxTile = 0;
+    m_cyTile = 0;
     BITMAP bm{};
-    if (m_bmpTile.GetSafeHandle() != nullptr && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
+    if (m_bmpTile.LoadBitmap(m_nBitmapID) && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
         m_cxTile = bm.bmWidth;
         m_cyTile = bm.bmHeight;
     }
+}
+
+void CTiledDialog::PreSubclassWindow() {
+    LoadTile();
 }
 
 BEGIN_MESSAGE_MAP(CTiledDialog, CDialog)
@@ -32,6 +45,8 @@ HBRUSH CTiledDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 
 void CTiledDialog::OnDestroy() {
     m_bmpTile.DeleteObject();
+    m_cxTile = 0;
+    m_cyTile = 0;
     CDialog::OnDestroy();
 }
 

@@ -1,5 +1,8 @@
 // A dialog whose client area is covered by a repeated bitmap, and on which the controls
 // that ask for colours draw their text straight onto it in one text colour.
+// The bitmap is loaded when the object is made, released when its window is destroyed, and
+// loaded again when the object gets its next window (a second DoModal); while it has none
+// (it could not be loaded), the dialog paints its ordinary colour.
 #pragma once
 
 #include "Dialog.h"
@@ -12,13 +15,17 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC* pDC);
+    void PreSubclassWindow() override;
 
     UINT m_nBitmapID;
     CBitmap m_bmpTile;  // released when the window is destroyed
-    int m_cxTile = 0;   // 0 when the bitmap could not be loaded
+    int m_cxTile = 0;   // 0 while there is no bitmap
     int m_cyTile = 0;
     CBrush m_brHollow;  // the stock hollow brush
     COLORREF m_clrText;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void LoadTile();
 };

@@ -40,30 +40,75 @@ void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
 
 namespace {
 
+// Ends the creation hook, whatever it matched: at its match, at WM_INITDIALOG, with which the
+// dialog manager ends the creation, or at the latest when DoModal's call returns.
+void EndCreationHook() {
+    auto& state = State();
+    if (state.hHookCbt != nullptr) {
+        ::UnhookWindowsHookEx(state.hHookCbt);
+        state.hHookCbt = nullptr;
+    }
+    state.pWndInit = nullptr;
+}
+
 // The dialog manager's procedure calls this for every message our window procedure passes
 // on; the message maps have had their turn by then.
-INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) noexcept {
+INT_PTR CALLBACK AfxDlgProc(HWND, UINT nMsg, WPARAM, LPARAM) noexcept {
+    if (nMsg == WM_INITDIALOG) {
+        EndCreationHook();
+    }
     return FALSE;
 }
 
-bool IsDialogClass(HWND hWnd) {
-    char szClass[16] = {};
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    return lstrcmpA(szClass, "#32770") == 0;
+// Steps over a name-or-ordinal field of a dialog template: 0 for none, 0xFFFF and an
+// ordinal, or a string.
+const WORD* SkipNameOrOrdinal(const WORD* p) {
+    if (*p == 0xFFFF) {
+        return p + 2;
+    }
+    while (*p++ != 0) {
+    }
+    return p;
+}
+
+// Keeps the window class the template names: after the fixed header (DLGTEMPLATEEX or
+// DLGTEMPLATE) come the menu and then the class, none of which meaning the dialog manager's.
+void KeepTemplateClass(afx::ThreadState& state, LPCDLGTEMPLATEA pTemplate) {
+    const auto* p = reinterpret_cast<const WORD*>(pTemplate);
+    const bool bExtended = p[0] == 1 && p[1] == 0xFFFF;
+    p = SkipNameOrOrdinal(p + (bExtended ? 13 : 9));
+    state.atomInitClass = 0;
+    state.szInitClass[0] = L'\0';
+    if (*p == 0xFFFF) {
+        state.atomInitClass = p[1];
+    } else if (*p == 0) {
+        lstrcpynW(state.szInitClass, L"#32770", ARRAYSIZE(state.szInitClass));
+    } else {
+        lstrcpynW(state.szInitClass, reinterpret_cast<LPCWSTR>(p), ARRAYSIZE(state.szInitClass));
+    }
+}
+
+bool IsTemplateClass(const afx::ThreadState& state, HWND hWnd) {
+    if (state.atomInitClass != 0) {
+        return static_cast<ATOM>(::GetClassLongPtrW(hWnd, GCW_ATOM)) == state.atomInitClass;
+    }
+    WCHAR szClass[256] = {};
+    ::GetClassNameW(hWnd, szClass, ARRAYSIZE(szClass));
+    return lstrcmpiW(szClass, state.szInitClass) == 0;
 }
 
 // Attaches the dialog object to its window the moment the dialog manager creates it, so
-// that every message, even those before WM_INITDIALOG, goes through the message map.
+// that every message, even those before WM_INITDIALOG, goes through the message map. Other
+// windows can be made first (the thread's input method window): the dialog's is the first of
+// the class its template names.
 LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) noexcept {
     auto& state = State();
     HHOOK hHook = state.hHookCbt;
     if (nCode == HCBT_CREATEWND && state.pWndInit != nullptr) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
-        if (IsDialogClass(hWnd)) {
+        if (IsTemplateClass(state, hWnd)) {
             CWnd* pWnd = state.pWndInit;
-            state.pWndInit = nullptr;
-            ::UnhookWindowsHookEx(state.hHookCbt);
-            state.hHookCbt = nullptr;
+            EndCreationHook();
             pWnd->SubclassWindow(hWnd);
         }
     }
@@ -94,13 +139,10 @@ INT_PTR CDialog::DoModal() {
 
     auto& state = State();
     state.pWndInit = this;
+    KeepTemplateClass(state, pTemplate);
     state.hHookCbt = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
     INT_PTR nResult = ::DialogBoxIndirectParamA(hInst, pTemplate, hOwner, &AfxDlgProc, 0);
-    if (state.hHookCbt != nullptr) {  // no dialog window was ever created
-        ::UnhookWindowsHookEx(state.hHookCbt);
-        state.hHookCbt = nullptr;
-    }
-    state.pWndInit = nullptr;
+    EndCreationHook();  // when no dialog window was ever made
     return nResult;
 }
 

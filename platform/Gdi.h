@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "Module.h"
 
@@ -28,6 +29,15 @@ struct CRect : RECT {
     void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
     void SetRectEmpty() { ::SetRectEmpty(this); }
+    // Left not past right, top not past bottom.
+    void NormalizeRect() {
+        if (left > right) {
+            std::swap(left, right);
+        }
+        if (top > bottom) {
+            std::swap(top, bottom);
+        }
+    }
     // A friend of two CRects: C++20 finds no reversed twin to be ambiguous with, and a RECT
     // on either side converts.
     friend bool operator==(const CRect& a, const CRect& b) { return ::EqualRect(&a, &b) != FALSE; }
@@ -214,6 +224,12 @@ public:
         return ::LPtoDP(m_hDC, lpPoints, nCount);
     }
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
+    // The DC's state kept and put back; the clip region narrowed, in logical units.
+    int SaveDC() { return ::SaveDC(m_hDC); }
+    BOOL RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
+    int IntersectClipRect(LPCRECT lpRect) {
+        return ::IntersectClipRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
 
     HDC m_hDC = nullptr;
 

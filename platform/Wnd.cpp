@@ -69,6 +69,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     state.permanent[hWnd] = this;
     state.temporary.erase(hWnd);
     m_hWnd = hWnd;
+    PreSubclassWindow();
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     return TRUE;

@@ -24,6 +24,11 @@ public:
     static CWnd* FromHandle(HWND hWnd);
     // The object attached to hWnd, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
+    // Whether hWnd is still a window with pWnd attached. Reads nothing of *pWnd, so it may be
+    // asked after a call that can have destroyed the window or deleted the object.
+    static bool IsAttached(const CWnd* pWnd, HWND hWnd) {
+        return hWnd != nullptr && FromHandlePermanent(hWnd) == pWnd;
+    }
 
     // Attaches this object to an existing window and routes its messages through the
     // message map; the window's own procedure then does the default processing.
@@ -74,6 +79,9 @@ protected:
     virtual LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
     virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
     virtual void DoDataExchange(CDataExchange* pDX);
+    // Called when this object has been attached to a window, before its first message
+    // through the message map.
+    virtual void PreSubclassWindow() {}
     // Called after the window is gone and this object detached from it.
     virtual void PostNcDestroy() {}
 

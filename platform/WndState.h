@@ -17,6 +17,9 @@ struct ThreadState {
     MSG current{};             // the message being dispatched, for Default()
     CWnd* pWndInit = nullptr;  // the dialog whose window is being created
     HHOOK hHookCbt = nullptr;
+    // The window class its template names: an atom, or else a name ("#32770" when none).
+    ATOM atomInitClass = 0;
+    WCHAR szInitClass[256] = {};
 };
 
 ThreadState& State();

@@ -223,14 +223,8 @@ TEST(ColorSwatch, RealDoubleClickOpensTheColourDialog) {
         CRect rc;
         ::GetWindowRect(dlg.m_swatch, rc);
         ::SetForegroundWindow(hDlg);
-        ::SetCursorPos(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2);
         AnswerColorDialog(RGB(9, 99, 199), &visit);
-        INPUT in[4] = {};
-        for (int i = 0; i < 4; ++i) {
-            in[i].type = INPUT_MOUSE;
-            in[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        }
-        ASSERT_EQ(4u, ::SendInput(4, in, sizeof(INPUT)));
+        ASSERT_TRUE(DoubleClickAt({rc.left + rc.Width() / 2, rc.top + rc.Height() / 2}));
         ASSERT_TRUE(WaitFor([&] { return !dlg.m_notices.empty(); }));
         EXPECT_EQ(ColorName(RGB(77, 66, 55)), ColorName(visit.initial));
         EXPECT_EQ(ColorName(RGB(9, 99, 199)), ColorName(dlg.m_notices[0].nm.clrColor));

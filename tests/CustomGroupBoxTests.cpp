@@ -11,11 +11,13 @@
 #include "GroupBoxFixtures.h"
 #include "controls/CustomGroupBox.h"
 #include "resource.h"
+#include "support/Crashes.h"
 #include "support/Fixtures.h"
 #include "support/GdiCount.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "support/Pixels.h"
+#include "support/Process.h"
 #include "support/TestDialogs.h"
 
 namespace {
@@ -35,11 +37,12 @@ public:
     // A group box made at rc of the dialog's client area, as the dialog manager makes one,
     // with the dialog's font unless told otherwise, and taken over by this object.
     HWND Create(HWND hDlg, const char* pszCaption, const RECT& rc, bool bFont = true,
-                const char* pszClass = "BUTTON") {
-        HWND hCtrl = ::CreateWindowExA(0, pszClass, pszCaption, WS_CHILD | BS_GROUPBOX, rc.left,
-                                       rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGroup)),
-                                       ::GetModuleHandleA(nullptr), nullptr);
+                const char* pszClass = "BUTTON", DWORD dwMoreStyle = 0) {
+        HWND hCtrl =
+            ::CreateWindowExA(0, pszClass, pszCaption, WS_CHILD | BS_GROUPBOX | dwMoreStyle,
+                              rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGroup)),
+                              ::GetModuleHandleA(nullptr), nullptr);
         if (hCtrl == nullptr || !SubclassWindow(hCtrl)) {
             return nullptr;
         }
@@ -51,6 +54,12 @@ public:
         return hCtrl;
     }
 };
+
+// "MS Sans Serif" nHeight pixels high.
+HFONT SansSerif(int nHeight) {
+    return ::CreateFontA(-nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                         "MS Sans Serif");
+}
 
 // Paints the control now, as often as asked, without erasing anything.
 void Repaint(HWND hCtrl, int nTimes = 1) {
@@ -681,6 +690,35 @@ const MessageCase kMessageCases[] = {
      },
      BST_PUSHED, 0},
     {"a shorter caption", [](HWND h, HWND) { ::SetWindowTextA(h, "Short"); }},
+    {"a long then a short caption",
+     [](HWND h, HWND hDlg) {
+         ::SetWindowTextA(h, "A caption much longer than the control is wide");
+         PaintNow(hDlg);
+         ::SetWindowTextA(h, "Short");
+     }},
+    {"a larger then a smaller font, with redraw",
+     [](HWND h, HWND hDlg) {
+         // Kept for the process: the control uses them after the case.
+         static const HFONT hLarger = SansSerif(30);
+         static const HFONT hSmaller = SansSerif(11);
+         ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hLarger), TRUE);
+         PaintNow(hDlg);
+         ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hSmaller), TRUE);
+     }},
+    // Moves and sizes in the parent, as another program may make them.
+    {"moved by 3 pixels",
+     [](HWND h, HWND hDlg) {
+         const RECT rc = RectInParent(hDlg, h);
+         ::MoveWindow(h, rc.left + 3, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+     }},
+    {"moved and resized, then back",
+     [](HWND h, HWND hDlg) {
+         const RECT rc = RectInParent(hDlg, h);
+         ::MoveWindow(h, rc.left + 3, rc.top + 7, rc.right - rc.left - 13, rc.bottom - rc.top - 9,
+                      TRUE);
+         PaintNow(hDlg);
+         ::MoveWindow(h, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+     }},
     // Harmless ones: they must stay so.
     {"BM_SETCHECK", [](HWND h, HWND) { ::SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0); }},
     {"BM_SETSTYLE with redraw",
@@ -803,6 +841,473 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
             }
         }
     });
+}
+
+// Messages whose default processing the box holds off the screen end with the whole control,
+// and the parent's background under it, to be repainted. Under Wine the button draws nothing
+// on WM_UPDATEUISTATE (Windows' button redraws at once), so only the repaint shows the hold.
+TEST(CustomGroupBox, HeldMessagesRepaintTheControlAndTheParentUnderIt) {
+    struct HeldCase {
+        const char* label;
+        UINT nMsg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    RunModal(dlg, [&](HWND hDlg) {
+        const int cx = 230, cy = 50, px = 27, py = 31;
+        CTestGroupBox box;
+        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
+        ASSERT_NE(hCtrl, nullptr);
+        const WPARAM font = static_cast<WPARAM>(::SendMessageA(hCtrl, WM_GETFONT, 0, 0));
+        const HeldCase cases[] = {
+            {"WM_UPDATEUISTATE", WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0},
+            {"WM_SETFONT with redraw", WM_SETFONT, font, TRUE},
+            {"WM_SETTEXT", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Another caption")},
+            {"WM_ENABLE", WM_ENABLE, TRUE, 0},
+        };
+        for (const HeldCase& c : cases) {
+            SCOPED_TRACE(c.label);
+            PaintNow(hDlg);
+            ASSERT_FALSE(::GetUpdateRect(hDlg, nullptr, FALSE));
+            ::SendMessageA(hCtrl, c.nMsg, c.wParam, c.lParam);
+            RECT rcUpdate{};
+            EXPECT_TRUE(::GetUpdateRect(hCtrl, &rcUpdate, FALSE));
+            EXPECT_TRUE(CRect(rcUpdate) == CRect(0, 0, cx, cy)) << "the whole control";
+            HRGN hrgnParent = ::CreateRectRgn(0, 0, 0, 0);
+            HRGN hrgnLeft = ::CreateRectRgn(px, py, px + cx, py + cy);
+            ::GetUpdateRgn(hDlg, hrgnParent, FALSE);
+            EXPECT_EQ(::CombineRgn(hrgnLeft, hrgnLeft, hrgnParent, RGN_DIFF), NULLREGION)
+                << "the parent repaints all under the control";
+            ::DeleteObject(hrgnLeft);
+            ::DeleteObject(hrgnParent);
+        }
+    });
+}
+
+// --- The window or the object going while the button's own handling runs ----------------------
+
+// A box whose freed memory stays poisoned until the test looks at it: a write into it after
+// its destructor shows there, and a pointer read from it faults. Destructors are counted.
+class CLifecycleBox : public CTestGroupBox {
+public:
+    static constexpr unsigned char kPoison = 0xDD;
+    struct Freed {
+        unsigned char* p;
+        size_t n;
+    };
+    static std::vector<Freed> s_freed;
+    static int s_nDestroyed;
+
+    static void* operator new(size_t n) { return ::operator new(n); }
+    static void operator delete(void* p, size_t n) {
+        std::fill_n(static_cast<unsigned char*>(p), n, kPoison);
+        s_freed.push_back({static_cast<unsigned char*>(p), n});
+    }
+    // Bytes of freed boxes that are no longer the poison; gives the blocks back.
+    static int TouchedAfterFree() {
+        int n = 0;
+        for (const Freed& f : s_freed) {
+            n += static_cast<int>(f.n - std::count(f.p, f.p + f.n, kPoison));
+            ::operator delete(f.p);
+        }
+        s_freed.clear();
+        return n;
+    }
+
+    ~CLifecycleBox() override { ++s_nDestroyed; }
+
+    bool m_bDeleteWhenGone = false;   // PostNcDestroy deletes the object
+    UINT m_nDestroyAfterDefault = 0;  // a message whose default processing ends the window
+
+protected:
+    LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        HWND hWnd = m_hWnd;
+        bool bDestroy = nMsg == m_nDestroyAfterDefault;
+        LRESULT result = CTestGroupBox::DefWindowProc(nMsg, wParam, lParam);
+        if (bDestroy && CWnd::IsAttached(this, hWnd)) {
+            ::DestroyWindow(hWnd);  // the object may be gone after this
+        }
+        return result;
+    }
+    void PostNcDestroy() override {
+        if (m_bDeleteWhenGone) {
+            delete this;
+        }
+    }
+};
+std::vector<CLifecycleBox::Freed> CLifecycleBox::s_freed;
+int CLifecycleBox::s_nDestroyed = 0;
+
+// A tiled dialog that runs an action when its group box loses the focus (BN_KILLFOCUS).
+class CKillFocusDialog : public CTestTiledDialog {
+public:
+    CKillFocusDialog() : CTestTiledDialog(IDD_TEST_GROUPBOX) {}
+    std::function<void(HWND hCtrl)> m_onKillFocus;
+    int m_nKillFocus = 0;
+
+    BOOL OnCmdMsg(UINT nID, UINT nCode, WPARAM wParam, LPARAM lParam) override {
+        if (nID == kIdGroup && nCode == BN_KILLFOCUS) {
+            ++m_nKillFocus;
+            if (m_onKillFocus) {
+                m_onKillFocus(reinterpret_cast<HWND>(lParam));
+            }
+            return TRUE;
+        }
+        return CTestTiledDialog::OnCmdMsg(nID, nCode, wParam, lParam);
+    }
+};
+
+enum class End { Visible, Hidden, RedrawLocked, Destroyed };
+
+struct LifecycleCase {
+    const char* label;
+    std::function<void(HWND hCtrl, CLifecycleBox*& pBox)> onKillFocus;  // null: no focus change
+    bool bDeleteWhenGone;
+    UINT nDestroyAfterDefault;
+    End end;
+};
+
+const LifecycleCase kLifecycleCases[] = {
+    {"Hidden", [](HWND h, CLifecycleBox*&) { ::ShowWindow(h, SW_HIDE); }, false, 0, End::Hidden},
+    {"RedrawLocked", [](HWND h, CLifecycleBox*&) { ::SendMessageA(h, WM_SETREDRAW, FALSE, 0); },
+     false, 0, End::RedrawLocked},
+    {"DestroyedAndDeletesItself", [](HWND h, CLifecycleBox*&) { ::DestroyWindow(h); }, true, 0,
+     End::Destroyed},
+    {"ObjectDeleted",
+     [](HWND, CLifecycleBox*& pBox) {
+         delete pBox;
+         pBox = nullptr;
+     },
+     false, 0, End::Destroyed},
+    {"HiddenAndShownAgain",
+     [](HWND h, CLifecycleBox*&) {
+         ::ShowWindow(h, SW_HIDE);
+         ::ShowWindow(h, SW_SHOWNA);
+     },
+     false, 0, End::Visible},
+    // The window ends inside the default processing of WM_ENABLE, before OnEnable goes on.
+    {"DestroyedByItsOwnEnable", nullptr, false, WM_ENABLE, End::Destroyed},
+    {"DestroyedByItsOwnEnableAndDeletesItself", nullptr, true, WM_ENABLE, End::Destroyed},
+};
+
+class CustomGroupBoxLifecycle : public ::testing::TestWithParam<LifecycleCase> {};
+
+// Whatever the parent does to the box while the button's handling runs, nothing touches the
+// freed object, no other window is invalidated, and the box ends as the parent left it.
+TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
+    const LifecycleCase& c = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    CrashCounter crashes;
+    CLifecycleBox::s_nDestroyed = 0;
+    // A window of its own elsewhere on the screen: nothing here may invalidate it.
+    HWND hBystander =
+        ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 700, 600, 40, 30,
+                          nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hBystander, nullptr);
+    CKillFocusDialog dlg;
+    dlg.m_clrText = kLetters;
+    bool bRanToTheEnd = false;
+    RunModal(dlg, [&](HWND hDlg) {
+        const int cx = 230, cy = 50, px = 27, py = 31;
+        auto* pBox = new CLifecycleBox;
+        pBox->m_bDeleteWhenGone = c.bDeleteWhenGone;
+        HWND hCtrl =
+            pBox->Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON", BS_NOTIFY);
+        ASSERT_NE(hCtrl, nullptr);
+        if (c.onKillFocus) {
+            dlg.m_onKillFocus = [&](HWND h) { c.onKillFocus(h, pBox); };
+            ::SetFocus(hCtrl);
+        }
+        PaintNow(hDlg);
+        PaintNow(hBystander);
+        ASSERT_FALSE(::GetUpdateRect(hBystander, nullptr, FALSE));
+        if (c.onKillFocus) {
+            ::SetFocus(nullptr);
+            EXPECT_EQ(dlg.m_nKillFocus, 1);
+        } else {
+            pBox->m_nDestroyAfterDefault = c.nDestroyAfterDefault;
+            ::EnableWindow(hCtrl, FALSE);
+        }
+        dlg.m_onKillFocus = nullptr;
+        EXPECT_FALSE(::GetUpdateRect(hBystander, nullptr, FALSE)) << "no other window";
+        EXPECT_EQ(crashes.Count(), 0);
+
+        const LONG style = ::IsWindow(hCtrl) ? ::GetWindowLongA(hCtrl, GWL_STYLE) : 0;
+        switch (c.end) {
+            case End::Visible:
+                EXPECT_NE(style & WS_VISIBLE, 0);
+                EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
+                break;
+            case End::Hidden:
+                EXPECT_TRUE(::IsWindow(hCtrl));
+                EXPECT_EQ(style & WS_VISIBLE, 0) << "hidden, as the parent left it";
+                break;
+            case End::RedrawLocked:
+                EXPECT_EQ(style & WS_VISIBLE, 0) << "the parent's lock holds";
+                ::SendMessageA(hCtrl, WM_SETREDRAW, TRUE, 0);
+                ::RedrawWindow(hDlg, nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
+                break;
+            case End::Destroyed:
+                EXPECT_FALSE(::IsWindow(hCtrl));
+                EXPECT_EQ(CLifecycleBox::s_nDestroyed, pBox == nullptr || c.bDeleteWhenGone);
+                break;
+        }
+        if (c.end != End::Visible && c.end != End::RedrawLocked) {
+            // Where the box stood, the parent's stone shows.
+            Image screen = CaptureClient(hDlg);
+            int nWrong = 0;
+            for (int y = py; y < py + cy; ++y) {
+                for (int x = px; x < px + cx; ++x) {
+                    nWrong += screen.At(x, y) != Stone(x, y);
+                }
+            }
+            EXPECT_EQ(nWrong, 0) << "pixels not the stone where the box stood";
+        }
+        if (c.bDeleteWhenGone && ::IsWindow(hCtrl)) {
+            ::DestroyWindow(hCtrl);
+        }
+        if (pBox != nullptr && !c.bDeleteWhenGone) {
+            delete pBox;
+        }
+        bRanToTheEnd = true;
+    });
+    EXPECT_TRUE(bRanToTheEnd);
+    EXPECT_EQ(CLifecycleBox::TouchedAfterFree(), 0) << "bytes written into freed boxes";
+    EXPECT_EQ(crashes.Count(), 0);
+    ::DestroyWindow(hBystander);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxLifecycle, ::testing::ValuesIn(kLifecycleCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- Printing -----------------------------------------------------------------------------------
+
+constexpr COLORREF kUntouched = RGB(1, 2, 3);
+
+struct PrintCase {
+    const char* label;
+    int cx;  // of the control, 40 high
+    UINT nMsg;
+    LPARAM lParam;
+    bool bHidden;
+    bool bPrints;  // false: the DC is left untouched
+};
+
+class CustomGroupBoxPrinting : public ::testing::TestWithParam<PrintCase> {};
+
+// Printed into a DC larger than the control, the box draws exactly what its model shows where
+// it paints, and nothing anywhere else: not past its edges, not when it must not print at all.
+TEST_P(CustomGroupBoxPrinting, DrawsOnlyInsideTheControl) {
+    const PrintCase& c = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    ASSERT_FALSE(TileShows(kUntouched));
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    dlg.m_clrText = kLetters;
+    RunModal(dlg, [&](HWND hDlg) {
+        const int cy = 40, px = 30, py = 30, margin = 60;
+        CTestGroupBox box;
+        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + c.cx, py + cy});
+        ASSERT_NE(hCtrl, nullptr);
+        if (c.bHidden) {
+            ::ShowWindow(hCtrl, SW_HIDE);
+        }
+        const Expected e = ExpectControl(SceneOf(hCtrl, kLetters));
+
+        DibSurface surface(c.cx + 2 * margin, cy + 2 * margin);
+        const RECT rcAll = {0, 0, c.cx + 2 * margin, cy + 2 * margin};
+        HBRUSH hbr = ::CreateSolidBrush(kUntouched);
+        ::FillRect(surface.Dc(), &rcAll, hbr);
+        ::DeleteObject(hbr);
+        ::SetViewportOrgEx(surface.Dc(), margin, margin, nullptr);
+        ::SendMessageA(hCtrl, c.nMsg, reinterpret_cast<WPARAM>(surface.Dc()), c.lParam);
+        const Image printed = surface.Read();
+
+        int nWrong = 0, nOutside = 0, nPainted = 0;
+        std::string first;
+        for (int y = 0; y < printed.cy; ++y) {
+            for (int x = 0; x < printed.cx; ++x) {
+                const int xc = x - margin, yc = y - margin;
+                const bool inside = e.img.Contains(xc, yc);
+                const bool painted = c.bPrints && inside && e.KindAt(xc, yc) != kElsewhere;
+                const COLORREF expected = painted ? e.img.At(xc, yc) : kUntouched;
+                nPainted += painted;
+                if (printed.At(x, y) != expected) {
+                    nOutside += !inside;
+                    if (nWrong++ == 0) {
+                        first = Where(xc, yc, printed.At(x, y), expected);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(nWrong, 0) << nOutside << " of them outside the control; first " << first;
+        EXPECT_EQ(nPainted > 0, c.bPrints);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CustomGroupBoxPrinting,
+    ::testing::Values(
+        PrintCase{"NarrowerThanItsCaption", 70, WM_PRINTCLIENT, PRF_CLIENT, false, true},
+        PrintCase{"NarrowerThanItsCaptionByWmPrint", 70, WM_PRINT, PRF_CLIENT, false, true},
+        PrintCase{"HiddenButNotAskedToCheck", 230, WM_PRINTCLIENT, PRF_CLIENT, true, true},
+        PrintCase{"HiddenAndAskedToCheck", 230, WM_PRINTCLIENT, PRF_CLIENT | PRF_CHECKVISIBLE, true,
+                  false},
+        PrintCase{"VisibleAndAskedToCheck", 230, WM_PRINTCLIENT, PRF_CLIENT | PRF_CHECKVISIBLE,
+                  false, true},
+        PrintCase{"WithoutTheClientFlag", 230, WM_PRINTCLIENT,
+                  PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN, false, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Printed with its parent into a DC whose mapping mode doubles everything, as a print preview
+// may: the parent's background first, then the box with the origin moved to where it stands.
+// The caption block continues the parent's printed stone, device pixel for device pixel, and
+// nothing outside the control's doubled rectangle changes.
+TEST(CustomGroupBox, PrintedIntoAScalingDcContinuesThePrintedParent) {
+    ASSERT_FALSE(TileShows(kLetters));
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    dlg.m_clrText = kLetters;
+    RunModal(dlg, [&](HWND hDlg) {
+        const int cx = 200, cy = 40, px = 22, py = 17, kScale = 2;
+        CTestGroupBox box;
+        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
+        ASSERT_NE(hCtrl, nullptr);
+        const int cxAll = kScale * (px + cx + 20), cyAll = kScale * (py + cy + 20);
+        auto print = [&](bool bBox) {
+            DibSurface surface(cxAll, cyAll);
+            HDC hdc = surface.Dc();
+            ::SetMapMode(hdc, MM_ANISOTROPIC);
+            ::SetWindowExtEx(hdc, 1, 1, nullptr);
+            ::SetViewportExtEx(hdc, kScale, kScale, nullptr);
+            ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            if (bBox) {
+                ::SetWindowOrgEx(hdc, -px, -py, nullptr);
+                ::SendMessageA(hCtrl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
+            }
+            return surface.Read();
+        };
+        const Image parent = print(false);
+        const Image both = print(true);
+
+        // The caption block as the box measures it: in the scaling DC's logical units, doubled.
+        SIZE ext{};
+        {
+            DibSurface measure(1, 1);
+            ::SetMapMode(measure.Dc(), MM_ANISOTROPIC);
+            ::SetWindowExtEx(measure.Dc(), 1, 1, nullptr);
+            ::SetViewportExtEx(measure.Dc(), kScale, kScale, nullptr);
+            HGDIOBJ hOld = ::SelectObject(measure.Dc(), FontOf(hCtrl));
+            RECT rc = {0, 0, 0, 0};
+            ::DrawTextA(measure.Dc(), kCaption, -1, &rc, DT_CALCRECT | DT_SINGLELINE);
+            ::SelectObject(measure.Dc(), hOld);
+            ext = SIZE{rc.right, rc.bottom};
+        }
+        const RECT rcBlock = {kScale * (px + kCaptionLeft), kScale * py,
+                              kScale * (px + kCaptionLeft + ext.cx + 4), kScale * (py + ext.cy)};
+        const RECT rcCtrl = {kScale * px, kScale * py, kScale * (px + cx), kScale * (py + cy)};
+        int nOutside = 0, nBlockWrong = 0, nLetters = 0;
+        std::string first;
+        for (int y = 0; y < cyAll; ++y) {
+            for (int x = 0; x < cxAll; ++x) {
+                const POINT pt = {x, y};
+                const COLORREF is = both.At(x, y);
+                if (!::PtInRect(&rcCtrl, pt)) {
+                    if (is != parent.At(x, y) && nOutside++ == 0) {
+                        first = Where(x, y, is, parent.At(x, y));
+                    }
+                } else if (::PtInRect(&rcBlock, pt)) {
+                    nLetters += is == kLetters;
+                    if (is != kLetters && is != parent.At(x, y) && nBlockWrong++ == 0) {
+                        first = Where(x, y, is, parent.At(x, y));
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(nOutside, 0) << "outside the control; " << first;
+        EXPECT_EQ(nBlockWrong, 0) << "in the caption block; " << first;
+        EXPECT_GT(nLetters, 200);
+        // The frame's outer top line, left of the caption block, two device pixels high.
+        for (int y = kScale * (py + ext.cy / 2); y < kScale * (py + ext.cy / 2 + 1); ++y) {
+            EXPECT_EQ(both.At(kScale * px + 3, y), RGB(255, 255, 255)) << y;
+        }
+    });
+}
+
+// The tile goes with each window and comes back with the next: one object given a second
+// window paints as it did in its first.
+TEST(CustomGroupBox, SecondWindowOfTheObjectShowsTheStoneAgain) {
+    ASSERT_FALSE(TileShows(kLetters));
+    CTestGroupBox box;
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        SCOPED_TRACE(nRun == 1 ? "first window" : "second window");
+        CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+        dlg.m_clrText = kLetters;
+        RunModal(dlg, [&](HWND hDlg) {
+            HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
+            ASSERT_NE(hCtrl, nullptr);
+            EXPECT_EQ(box.m_cxTile, 75);
+            EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
+        });
+        EXPECT_EQ(box.m_hWnd, nullptr) << "gone with the dialog";
+        EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+    }
+}
+
+// The real program, its box moved by another program: afterwards the screen shows what a
+// fresh paint of the whole dialog shows, the explanatory text inside the box included.
+TEST(CustomGroupBoxRealProgram, MovedFromOutsideShowsWhatAFreshPaintShows) {
+    ProgramRun run;
+    HWND hWnd = run.Window();
+    ASSERT_NE(hWnd, nullptr);
+    ::SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND hBox = ::GetDlgItem(hWnd, IDC_CUSTOM_GROUP);
+    ASSERT_NE(hBox, nullptr);
+    const RECT rc = RectInParent(hWnd, hBox);
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    // Nothing left to paint, and the screen the same twice in a row: the other process has
+    // validated a window once it begins to paint it, not once it is done.
+    auto settled = [&] {
+        Image last;
+        for (int nTry = 0; nTry < 40; ++nTry) {
+            if (!WaitFor([&] { return !NeedsPaint(hWnd); })) {
+                break;
+            }
+            ::Sleep(50);
+            Image now = CaptureClient(hWnd);
+            if (!last.px.empty() && now.px == last.px) {
+                return now;
+            }
+            last = std::move(now);
+        }
+        return Image{};
+    };
+    struct Move {
+        const char* label;
+        RECT to;  // left, top, width, height
+    } const moves[] = {
+        {"moved by 3 pixels", {rc.left + 3, rc.top, cx, cy}},
+        {"moved and resized", {rc.left + 6, rc.top + 7, cx - 13, cy - 9}},
+        {"and back", {rc.left, rc.top, cx, cy}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.label);
+        settled();
+        ::MoveWindow(hBox, m.to.left, m.to.top, m.to.right, m.to.bottom, TRUE);
+        const Image after = settled();
+        ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        const Image fresh = settled();
+        ASSERT_EQ(after.px.size(), fresh.px.size());
+        ASSERT_FALSE(fresh.px.empty());
+        int nWrong = 0;
+        for (size_t i = 0; i < fresh.px.size(); ++i) {
+            nWrong += after.px[i] != fresh.px[i];
+        }
+        EXPECT_EQ(nWrong, 0) << "of " << fresh.px.size() << " pixels differ from a fresh paint";
+    }
+    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
 }  // namespace

@@ -10,3 +10,6 @@
 #define IDC_TEST_BUTTON 2003
 #define IDC_TEST_STATIC 2004
 #define IDC_TEST_SCROLL 2005
+// A dialog of a window class of its own (registered by its test), with no controls.
+#define IDD_TEST_OWN_CLASS 902
+#define VELMORA_TEST_DIALOG_CLASS "VelmoraOwnClassDialog"

@@ -130,6 +130,131 @@ TEST(Framework, StockObjectsAreNeverDeleted) {
     EXPECT_EQ(::GetObjectType(hOwned), 0u) << "the owner deleted what it held";
 }
 
+// A template that names a window class of its own: the dialog is attached to its window, and
+// the creation hook ends with the creation, so a message box opened from the dialog next is
+// not taken for it.
+struct OwnClassRun {
+    HWND hDlg = nullptr;
+    CWnd* pDlgObject = nullptr;
+    HWND hBox = nullptr;
+    CWnd* pBoxObject = nullptr;
+};
+OwnClassRun* g_pOwnClassRun = nullptr;
+
+// The first visible "#32770" window of this thread other than the dialog: the message box,
+// whether or not its own procedure got to give it its caption.
+BOOL CALLBACK FindMessageBox(HWND hWnd, LPARAM) {
+    OwnClassRun& run = *g_pOwnClassRun;
+    char szClass[16] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    if (hWnd != run.hDlg && ::IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
+        run.hBox = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR idEvent, DWORD) {
+    OwnClassRun& run = *g_pOwnClassRun;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindMessageBox, 0);
+    if (run.hBox != nullptr) {
+        ::KillTimer(nullptr, idEvent);
+        run.pBoxObject = CWnd::FromHandlePermanent(run.hBox);
+        ::EndDialog(run.hBox, IDOK);
+    }
+}
+
+void CALLBACK OpenMessageBoxFromOwnClassDialog(HWND, UINT, UINT_PTR idEvent, DWORD) {
+    OwnClassRun& run = *g_pOwnClassRun;
+    HWND hDlg = ::FindWindowA(VELMORA_TEST_DIALOG_CLASS, nullptr);
+    if (hDlg == nullptr || !::IsWindowVisible(hDlg)) {
+        return;
+    }
+    ::KillTimer(nullptr, idEvent);
+    run.hDlg = hDlg;
+    run.pDlgObject = CWnd::FromHandlePermanent(hDlg);
+    ::SetTimer(nullptr, 0, 10, &CloseMessageBox);
+    ::MessageBoxA(hDlg, "A message box", "Next window", MB_OK);
+    ::EndDialog(hDlg, IDOK);
+}
+
+TEST(Framework, CreationHookEndsWithTheCreationOfADialogOfItsOwnClass) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &::DefDlgProcA;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = VELMORA_TEST_DIALOG_CLASS;
+    ASSERT_NE(::RegisterClassA(&wc), 0);
+    OwnClassRun run;
+    g_pOwnClassRun = &run;
+    CDialog dlg(IDD_TEST_OWN_CLASS);
+    UINT_PTR idTimer = ::SetTimer(nullptr, 0, 10, &OpenMessageBoxFromOwnClassDialog);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ::KillTimer(nullptr, idTimer);
+    g_pOwnClassRun = nullptr;
+    ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+
+    ASSERT_NE(run.hDlg, nullptr);
+    EXPECT_EQ(run.pDlgObject, &dlg) << "the dialog is attached to its own window";
+    ASSERT_NE(run.hBox, nullptr) << "the message box opened";
+    EXPECT_EQ(run.pBoxObject, nullptr) << "the message box is nobody's";
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// A handler that sends its own window another message and then asks for the default
+// processing passes on its own message, with its own arguments, not the nested one.
+constexpr UINT kOuterMsg = WM_APP + 1;
+constexpr UINT kInnerMsg = WM_APP + 2;
+std::vector<std::string> g_defaultLog;
+
+LRESULT CALLBACK RecordingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == kOuterMsg || nMsg == kInnerMsg) {
+        g_defaultLog.push_back(std::to_string(nMsg - WM_APP) + ":" + std::to_string(wParam) + "," +
+                               std::to_string(lParam));
+        return static_cast<LRESULT>(nMsg - WM_APP) * 100;
+    }
+    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+class CNestingWnd : public CWnd {
+public:
+    LRESULT m_nInnerResult = 0;
+
+protected:
+    LRESULT OnOuter(WPARAM, LPARAM) {
+        m_nInnerResult = SendMessage(kInnerMsg, 7, 8);
+        return Default() + 1;
+    }
+    LRESULT OnInner(WPARAM, LPARAM) { return Default() + 2; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNestingWnd, CWnd)
+ON_MESSAGE(kOuterMsg, &CNestingWnd::OnOuter)
+ON_MESSAGE(kInnerMsg, &CNestingWnd::OnInner)
+END_MESSAGE_MAP()
+
+TEST(Framework, DefaultAfterANestedMessagePassesOnTheHandlersOwn) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &RecordingProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "VelmoraRecordingWindow";
+    ASSERT_NE(::RegisterClassA(&wc), 0);
+    HWND hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    CNestingWnd wnd;
+    ASSERT_TRUE(wnd.SubclassWindow(hWnd));
+    g_defaultLog.clear();
+    EXPECT_EQ(::SendMessageA(hWnd, kOuterMsg, 1, 2), 101);
+    EXPECT_EQ(wnd.m_nInnerResult, 202);
+    EXPECT_EQ(g_defaultLog, (std::vector<std::string>{"2:7,8", "1:1,2"}));
+    wnd.DestroyWindow();
+    ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
+
 // --- Loading a system library ----------------------------------------------------------------
 
 // A loader that answers the first call as the case says and the later ones for real,

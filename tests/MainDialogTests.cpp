@@ -197,6 +197,23 @@ TEST(MainDialogCommands, SwatchStartsBlackAndItsPickRecoloursTheDialog) {
     });
 }
 
+// A real double-click from the input queue: only a static with SS_NOTIFY takes the mouse
+// (others are transparent to it), and the swatch then opens the colour dialog.
+TEST(MainDialogCommands, RealDoubleClickOnTheSwatchOpensTheColourDialog) {
+    CTestMainDialog dlg;
+    RunAsMainWindow(dlg, [&](HWND hDlg) {
+        const COLORREF clr = RGB(200, 90, 40);
+        ColorDialogVisit visit;
+        AnswerColorDialog(clr, &visit);
+        RECT rc;
+        ::GetWindowRect(::GetDlgItem(hDlg, IDC_COLOR_SWATCH), &rc);
+        ASSERT_TRUE(DoubleClickAt({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+        ForgetDialogWatchers();
+        ASSERT_TRUE(visit.seen) << "the colour dialog opened";
+        ExpectTextsIn(dlg, hDlg, clr);
+    });
+}
+
 TEST(MainDialogCommands, CancellingEitherDialogChangesNothing) {
     CTestMainDialog dlg;
     RunAsMainWindow(dlg, [&](HWND hDlg) {

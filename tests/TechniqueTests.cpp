@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -120,9 +121,18 @@ ToolRun RunTool() {
     }
     ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
     write.reset();
+    // All it printed is in the pipe now: read that much. Waiting for the pipe's end could last
+    // for ever, since a process the tool made start (Wine's explorer.exe for the desktop, when
+    // none was running) inherits the pipe and keeps it open.
     char buffer[4096];
-    DWORD nRead = 0;
-    while (::ReadFile(hRead, buffer, sizeof buffer, &nRead, nullptr) && nRead > 0) {
+    DWORD nAvailable = 0;
+    while (::PeekNamedPipe(hRead, nullptr, 0, nullptr, &nAvailable, nullptr) && nAvailable > 0) {
+        DWORD nRead = 0;
+        if (!::ReadFile(hRead, buffer, std::min<DWORD>(sizeof buffer, nAvailable), &nRead,
+                        nullptr) ||
+            nRead == 0) {
+            break;
+        }
         run.output.append(buffer, nRead);
     }
     return run;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "GroupBoxFixtures.h"
 #include "controls/TiledDialog.h"
 #include "resource.h"
 #include "support/Fixtures.h"
@@ -246,6 +247,28 @@ TEST(TiledDialog, StaticTextIsDrawnInTheTextColourOverTheStone) {
         EXPECT_GT(text, 20) << "letters in the text colour";
         EXPECT_EQ(text + stone, img.cx * img.cy) << "every other pixel is the stone";
     });
+}
+
+// The tile goes with each window and comes back with the next: one object run twice shows the
+// stone both times, every pixel of it.
+TEST(TiledDialog, RunTwiceShowsTheStoneBothTimes) {
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        SCOPED_TRACE(nRun == 1 ? "first run" : "second run");
+        RunModal(dlg, [&](HWND hDlg) {
+            EXPECT_EQ(dlg.m_cxTile, 75);
+            Image img = CaptureClient(hDlg);
+            int nWrong = 0;
+            for (int y = 0; y < img.cy; ++y) {
+                for (int x = 0; x < img.cx; ++x) {
+                    nWrong += img.At(x, y) != Stone(x, y);
+                }
+            }
+            EXPECT_GT(img.cx * img.cy, 100000);
+            EXPECT_EQ(nWrong, 0) << "of " << img.cx * img.cy;
+        });
+        EXPECT_EQ(dlg.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+    }
 }
 
 // Without its bitmap the dialog still opens, paints its ordinary colour and closes.

@@ -139,6 +139,44 @@ INT_PTR RunModal(CDialog& dlg, const std::function<void(HWND)>& body) {
     return nResult;
 }
 
+namespace {
+
+// As a modal loop does: the active dialog sees each message first, for its access keys. Ends
+// once the input queue has stayed empty for a moment, or after two seconds.
+void DispatchInput() {
+    DWORD dwStart = ::GetTickCount();
+    MSG msg;
+    while (::GetTickCount() - dwStart < 2000) {
+        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (HIWORD(::GetQueueStatus(QS_INPUT)) == 0 && ::GetTickCount() - dwStart > 100) {
+                break;
+            }
+            ::Sleep(5);
+            continue;
+        }
+        HWND hActive = ::GetActiveWindow();
+        if (hActive == nullptr || !::IsDialogMessageA(hActive, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    PumpMessages();
+}
+
+}  // namespace
+
+bool DoubleClickAt(POINT ptScreen) {
+    ::SetCursorPos(ptScreen.x, ptScreen.y);
+    INPUT in[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    const bool bSent = ::SendInput(4, in, sizeof(INPUT)) == 4;
+    DispatchInput();
+    return bSent;
+}
+
 void PressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> in;
     for (WORD vk : keys) {
@@ -155,24 +193,7 @@ void PressKeys(std::initializer_list<WORD> keys) {
         in.push_back(up);
     }
     ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    // As a modal loop does: the active dialog sees each message first, for its access keys.
-    DWORD dwStart = ::GetTickCount();
-    MSG msg;
-    while (::GetTickCount() - dwStart < 2000) {
-        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (HIWORD(::GetQueueStatus(QS_KEY)) == 0 && ::GetTickCount() - dwStart > 100) {
-                break;
-            }
-            ::Sleep(5);
-            continue;
-        }
-        HWND hActive = ::GetActiveWindow();
-        if (hActive == nullptr || !::IsDialogMessageA(hActive, &msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    PumpMessages();
+    DispatchInput();
 }
 
 INT_PTR RunAsMainWindow(CDialog& dlg, const std::function<void(HWND)>& body) {

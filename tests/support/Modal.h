@@ -48,6 +48,10 @@ void DoubleClickSwatch(HWND hDlg);
 // and navigation as in its modal loop. Alt+X is {VK_MENU, 'X'}.
 void PressKeys(std::initializer_list<WORD> keys);
 
+// A real double-click of the left button (SendInput) at a point of the screen; then what it
+// caused is dispatched as PressKeys does. False when the input could not be sent.
+bool DoubleClickAt(POINT ptScreen);
+
 // In an open colour chooser: expands it, enters clr and adds it to the custom colours.
 void AddCustomColor(HWND hColor, COLORREF clr);
 
