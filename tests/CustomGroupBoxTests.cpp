@@ -39,11 +39,11 @@ public:
     // with the dialog's font unless told otherwise, and taken over by this object.
     HWND Create(HWND hDlg, const char* pszCaption, const RECT& rc, bool bFont = true,
                 const char* pszClass = "BUTTON", DWORD dwMoreStyle = 0) {
-        HWND hCtrl = ::CreateWindowExA(0, pszClass, pszCaption,
-                                       WS_CHILD | BS_GROUPBOX | dwMoreStyle, rc.left,
-                                       rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGroup)),
-                                       ::GetModuleHandleA(nullptr), nullptr);
+        HWND hCtrl =
+            ::CreateWindowExA(0, pszClass, pszCaption, WS_CHILD | BS_GROUPBOX | dwMoreStyle,
+                              rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGroup)),
+                              ::GetModuleHandleA(nullptr), nullptr);
         if (hCtrl == nullptr || !SubclassWindow(hCtrl)) {
             return nullptr;
         }
@@ -844,7 +844,6 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
     });
 }
 
-
 // Messages whose default processing the box holds off the screen end with the whole control,
 // and the parent's background under it, to be repainted. Under Wine the button draws nothing
 // on WM_UPDATEUISTATE (Windows' button redraws at once), so only the repaint shows the hold.
@@ -919,8 +918,8 @@ public:
 
     ~CLifecycleBox() override { ++s_nDestroyed; }
 
-    bool m_bDeleteWhenGone = false;    // PostNcDestroy deletes the object
-    UINT m_nDestroyAfterDefault = 0;   // a message whose default processing ends the window
+    bool m_bDeleteWhenGone = false;   // PostNcDestroy deletes the object
+    UINT m_nDestroyAfterDefault = 0;  // a message whose default processing ends the window
 
 protected:
     LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
@@ -1003,9 +1002,9 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
     CrashCounter crashes;
     CLifecycleBox::s_nDestroyed = 0;
     // A window of its own elsewhere on the screen: nothing here may invalidate it.
-    HWND hBystander = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE,
-                                        700, 600, 40, 30, nullptr, nullptr,
-                                        ::GetModuleHandleA(nullptr), nullptr);
+    HWND hBystander =
+        ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 700, 600, 40, 30,
+                          nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(hBystander, nullptr);
     CKillFocusDialog dlg;
     dlg.m_clrText = kLetters;
@@ -1014,8 +1013,8 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
         const int cx = 230, cy = 50, px = 27, py = 31;
         auto* pBox = new CLifecycleBox;
         pBox->m_bDeleteWhenGone = c.bDeleteWhenGone;
-        HWND hCtrl = pBox->Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON",
-                                  BS_NOTIFY);
+        HWND hCtrl =
+            pBox->Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON", BS_NOTIFY);
         ASSERT_NE(hCtrl, nullptr);
         if (c.onKillFocus) {
             dlg.m_onKillFocus = [&](HWND h) { c.onKillFocus(h, pBox); };
@@ -1155,8 +1154,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"NarrowerThanItsCaption", 70, WM_PRINTCLIENT, PRF_CLIENT, false, true},
         PrintCase{"NarrowerThanItsCaptionByWmPrint", 70, WM_PRINT, PRF_CLIENT, false, true},
         PrintCase{"HiddenButNotAskedToCheck", 230, WM_PRINTCLIENT, PRF_CLIENT, true, true},
-        PrintCase{"HiddenAndAskedToCheck", 230, WM_PRINTCLIENT, PRF_CLIENT | PRF_CHECKVISIBLE,
-                  true, false},
+        PrintCase{"HiddenAndAskedToCheck", 230, WM_PRINTCLIENT, PRF_CLIENT | PRF_CHECKVISIBLE, true,
+                  false},
         PrintCase{"VisibleAndAskedToCheck", 230, WM_PRINTCLIENT, PRF_CLIENT | PRF_CHECKVISIBLE,
                   false, true},
         PrintCase{"WithoutTheClientFlag", 230, WM_PRINTCLIENT,

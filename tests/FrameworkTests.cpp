@@ -210,8 +210,8 @@ std::vector<std::string> g_defaultLog;
 
 LRESULT CALLBACK RecordingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == kOuterMsg || nMsg == kInnerMsg) {
-        g_defaultLog.push_back(std::to_string(nMsg - WM_APP) + ":" + std::to_string(wParam) +
-                               "," + std::to_string(lParam));
+        g_defaultLog.push_back(std::to_string(nMsg - WM_APP) + ":" + std::to_string(wParam) + "," +
+                               std::to_string(lParam));
         return static_cast<LRESULT>(nMsg - WM_APP) * 100;
     }
     return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
@@ -242,8 +242,8 @@ TEST(Framework, DefaultAfterANestedMessagePassesOnTheHandlersOwn) {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "VelmoraRecordingWindow";
     ASSERT_NE(::RegisterClassA(&wc), 0);
-    HWND hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    HWND hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
     ASSERT_NE(hWnd, nullptr);
     CNestingWnd wnd;
     ASSERT_TRUE(wnd.SubclassWindow(hWnd));
