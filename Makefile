@@ -2,13 +2,15 @@
 # Wine session it will use before it builds anything but the checker.
 # ARCH=x64 (the default) or ARCH=x86: each has its own build folder and Wine prefixes.
 ARCH ?= x64
-ifeq ($(ARCH),x64)
-BUILD := build
-TOOLCHAIN := cmake/mingw-w64.cmake
-else ifeq ($(ARCH),x86)
-BUILD := build-x86
-TOOLCHAIN := cmake/mingw-w64-i686.cmake
-else
+# The one place that maps an architecture to its build folder and toolchain; scripts/dist.sh
+# asks here (make toolchain ARCH=...).
+BUILD_x64 := build
+BUILD_x86 := build-x86
+TOOLCHAIN_x64 := cmake/mingw-w64.cmake
+TOOLCHAIN_x86 := cmake/mingw-w64-i686.cmake
+BUILD := $(BUILD_$(ARCH))
+TOOLCHAIN := $(TOOLCHAIN_$(ARCH))
+ifeq ($(BUILD),)
 $(error ARCH is '$(ARCH)': use ARCH=x64 or ARCH=x86)
 endif
 export VELMORA_ARCH := $(ARCH)
@@ -17,16 +19,16 @@ MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
 JOBS := $(shell nproc)
 
-.PHONY: all build configure checker run test bench screenshots generate dist fresh-check clean
+.PHONY: all build configure checker run test bench screenshots generate dist fresh-check clean toolchain
 
 all: build
 
 $(BUILD)/CMakeCache.txt:
-	@tools/bootstrap.sh
+	@scripts/bootstrap.sh
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
 configure: $(BUILD)/CMakeCache.txt
-	@tools/bootstrap.sh
+	@scripts/bootstrap.sh
 
 checker: configure
 	@cmake --build $(BUILD) --target EnvCheck -j$(JOBS) >/dev/null
@@ -34,43 +36,46 @@ checker: configure
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
+# make run, test, bench and screenshots: the script's check of its session before anything
+# but the checker is built, then the build ($(2): the targets; the default build without),
+# then the script. $(1): the script's name in scripts/.
+define check_build_run
+	@scripts/$(1).sh --check
+	@cmake --build $(BUILD) $(if $(2),--target $(2)) -j$(JOBS)
+	@scripts/$(1).sh
+endef
+
 # Only what the demo needs: the program, and without a display the screenshot tool.
 run: checker
-	@tools/run.sh --check
-	@cmake --build $(BUILD) --target Velmora $(if $(DISPLAY),,Snapshot) -j$(JOBS)
-	@tools/run.sh
+	$(call check_build_run,run,Velmora $(if $(DISPLAY),,Snapshot))
 
 test: checker
-	@tools/test.sh --check
-	@$(MAKE) build
-	@tools/test.sh
+	$(call check_build_run,test)
 
 bench: checker
-	@tools/bench.sh --check
-	@$(MAKE) build
-	@cmake --build $(BUILD) --target VelmoraBench -j$(JOBS)
-	@tools/bench.sh
+	$(call check_build_run,bench)
 
 screenshots: checker
-	@tools/screenshots.sh --check
-	@$(MAKE) build
-	@tools/screenshots.sh
+	$(call check_build_run,screenshots)
 
 # Rewrites res/tile.bmp and res/Velmora.ico from their generators.
 generate: checker build
-	@tools/generate.sh
+	@scripts/generate.sh
 
 # The two executables to hand out, each built twice from scratch in different folders and
 # compared byte for byte; dist/SHA256SUMS lists them.
 dist:
-	@tools/dist.sh
+	@scripts/dist.sh
 
 # For maintainers: make test on both architectures and make run on pristine minimal Debian 12
 # and 13 roots (needs root), and the targets named in FRESH_EXTRA after them. FRESH_RELEASES=13
 # checks one release only.
 FRESH_RELEASES ?= 12 13
 fresh-check:
-	@tools/fresh-check.sh $(foreach r,$(FRESH_RELEASES),--release $(r)) $(FRESH_EXTRA)
+	@scripts/fresh-check.sh $(foreach r,$(FRESH_RELEASES),--release $(r)) $(FRESH_EXTRA)
 
 clean:
 	@rm -rf $(BUILD)
+
+toolchain:
+	@echo $(abspath $(TOOLCHAIN))

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "Outside.h"
 #include "Peers.h"
-#include "Picture.h"
 #include "Timing.h"
 #include "app/DemoApp.h"
 #include "app/MainDialog.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 #include "resource.h"
 
 namespace {
@@ -81,13 +81,6 @@ CRect ClientRect(HWND hWnd) {
     return rc;
 }
 
-// Where a child lies in the dialog's client area.
-CRect RectInDialog(HWND hDlg, HWND hChild) {
-    CRect rc = ClientRect(hChild);
-    ::MapWindowPoints(hChild, hDlg, reinterpret_cast<LPPOINT>(&rc), 2);
-    return rc;
-}
-
 std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
     HWND hSystem = ::GetDlgItem(hDlg, IDC_DEFAULT_GROUP);
@@ -120,7 +113,7 @@ std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "VelmoraBenchFloor";
     ::RegisterClassA(&wc);
-    CRect rcPlace = RectInDialog(hDlg, hSystem);
+    CRect rcPlace(ClientRectInParent(hDlg, hSystem));
     HWND hFloor =
         ::CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, rcPlace.left, rcPlace.top,
                           rcCustom.Width(), rcCustom.Height(), hDlg, nullptr, wc.hInstance, &ready);
@@ -178,7 +171,7 @@ public:
             ::ShowWindow(hWnd, SW_SHOWNA);
             m_hShown = hWnd;
         }
-        RepaintAll(m_hDlg);
+        RepaintNow(m_hDlg);
     }
 
 private:
@@ -188,9 +181,8 @@ private:
 
 // What the dialog shows over the child's rectangle.
 Image LookOf(HWND hDlg, HWND hChild) {
-    Image image;
     HDC hdc = ::GetDC(hDlg);
-    CaptureDC(hdc, RectInDialog(hDlg, hChild), image);
+    Image image = CaptureDC(hdc, ClientRectInParent(hDlg, hChild));
     ::ReleaseDC(hDlg, hdc);
     return image;
 }
@@ -198,17 +190,17 @@ Image LookOf(HWND hDlg, HWND hChild) {
 // Empty when the peer shows the box's pixels; otherwise the first pixel that differs.
 std::string FirstDifference(const Image& box, const Image& peer) {
     char sz[96];
-    if (box.width != peer.width || box.height != peer.height || box.pixels.empty()) {
-        std::snprintf(sz, sizeof sz, "%dx%d against the box's %dx%d", peer.width, peer.height,
-                      box.width, box.height);
+    if (box.cx != peer.cx || box.cy != peer.cy || box.Empty()) {
+        std::snprintf(sz, sizeof sz, "%dx%d against the box's %dx%d", peer.cx, peer.cy, box.cx,
+                      box.cy);
         return sz;
     }
-    for (int y = 0; y < box.height; ++y) {
-        for (int x = 0; x < box.width; ++x) {
+    for (int y = 0; y < box.cy; ++y) {
+        for (int x = 0; x < box.cx; ++x) {
             if (box.At(x, y) != peer.At(x, y)) {
-                std::snprintf(sz, sizeof sz, "(%d, %d) is #%06X where the box shows #%06X", x, y,
-                              peer.At(x, y), box.At(x, y));
-                return sz;
+                std::snprintf(sz, sizeof sz, "(%d, %d) is ", x, y);
+                return sz + ColorName(peer.At(x, y)) + " where the box shows " +
+                       ColorName(box.At(x, y));
             }
         }
     }
@@ -222,7 +214,7 @@ std::string CheckPeer(HWND hDlg, CStage& stage, HWND hBox, const CPeer& peer) {
     stage.Show(hBox);
     Image box = LookOf(hDlg, hBox);
     stage.Show(peer.Handle());
-    CRect rc = RectInDialog(hDlg, peer.Handle());
+    CRect rc(ClientRectInParent(hDlg, peer.Handle()));
     {
         CDC dc(::GetDC(hDlg));
         dc.FillSolidRect(rc, RGB(255, 0, 255));
@@ -379,7 +371,7 @@ std::string Repeated(const std::string& s, int n) {
 
 PeerReport MeasurePeers(HWND hDlg) {
     HWND hRealBox = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
-    const CRect rcBox = RectInDialog(hDlg, hRealBox);
+    const CRect rcBox(ClientRectInParent(hDlg, hRealBox));
     const int cx = rcBox.Width();
     const int cy = rcBox.Height();
     char szCaption[128] = {};
@@ -578,10 +570,8 @@ struct StartRun {
 COLORREF ScreenPixel(HWND hWnd, int x, int y) {
     POINT pt = {x, y};
     ::ClientToScreen(hWnd, &pt);
-    HDC hdc = ::GetDC(nullptr);
-    COLORREF clr = ::GetPixel(hdc, pt.x, pt.y);
-    ::ReleaseDC(nullptr, hdc);
-    return clr;
+    const Image pixel = CaptureScreen(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1});
+    return pixel.Empty() ? CLR_INVALID : pixel.At(0, 0);
 }
 
 StartRun StartProgram(const char* pszPath, COLORREF clrExpected) {
@@ -627,17 +617,9 @@ StartRun StartProgram(const char* pszPath, COLORREF clrExpected) {
     return run;
 }
 
-COLORREF TilePixel(int x, int y) {
-    CBitmap bmpTile;
-    bmpTile.LoadBitmap(IDB_TILE);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    auto bmpSelected = dc.SelectObject(bmpTile);
-    return ::GetPixel(dc, x, y);
-}
-
 std::vector<Row> MeasureStartUp() {
-    COLORREF clrStone = TilePixel(2, 2);
+    const Image tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TILE);
+    COLORREF clrStone = tile.Empty() ? CLR_INVALID : tile.At(2, 2);
     COLORREF clrFace = ::GetSysColor(COLOR_3DFACE);
     // One start of each first, so that neither pays for the files coming into the cache.
     StartProgram(VELMORA_EXE, clrStone);

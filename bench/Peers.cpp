@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Timing.h"
-#include "controls/TileMath.h"
+#include "controls/Tile.h"
 #include "resource.h"
 
 const char* const kPaintStepNames[kPaintSteps] = {"measure the caption",
@@ -68,16 +68,6 @@ POINT PlaceInParent(HWND hWnd) {
     return pt;
 }
 
-// Fills rc with the parent's stone, the DC's device pixel (0, 0) lying on the parent's (x, y).
-void FillStone(CDC& dc, const CRect& rc, const CBitmap& bmpTile, int cxTile, int cyTile, int x,
-               int y) {
-    CBrush brTile;
-    brTile.CreatePatternBrush(bmpTile);
-    CPoint ptOld = dc.SetBrushOrg(WrapTile(-x, cxTile), WrapTile(-y, cyTile));
-    dc.FillRect(rc, brTile);
-    dc.SetBrushOrg(ptOld.x, ptOld.y);
-}
-
 // The parent sets the text colour, as it does for the custom box.
 void AskColour(HWND hWnd, HDC hdc) {
     ::SendMessageA(::GetParent(hWnd), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc),
@@ -135,12 +125,7 @@ private:
 
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
     : m_kind(kind), m_hFont(hFont) {
-    m_bmpTile.LoadBitmap(IDB_TILE);
-    BITMAP bm{};
-    if (m_bmpTile.GetSafeHandle() != nullptr && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
-        m_cxTile = bm.bmWidth;
-        m_cyTile = bm.bmHeight;
-    }
+    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
     HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
     if (!::GetClassInfoA(hInstance, kPeerClass, &wc)) {
@@ -239,7 +224,8 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepSurface);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillStone(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile, pt.x + kCaptionLeft, pt.y);
+        FillWithTile(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile,
+                     CPoint(-(pt.x + kCaptionLeft), -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dcSurface);
@@ -276,7 +262,7 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepSurface);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillStone(dcSurface, rcClient, m_bmpTile, m_cxTile, m_cyTile, pt.x, pt.y);
+        FillWithTile(dcSurface, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dcSurface);
@@ -307,7 +293,7 @@ void CPeer::PaintBuffered(CDC& dc, const CRect& rcClient) {
         CDC dcBuffer(buffer.Dc());
         {
             POINT pt = PlaceInParent(m_hWnd);
-            FillStone(dcBuffer, rcClient, m_bmpTile, m_cxTile, m_cyTile, pt.x, pt.y);
+            FillWithTile(dcBuffer, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
             watch.Lap(kStepStone);
 
             AskColour(m_hWnd, dcBuffer);
@@ -335,7 +321,7 @@ void CPeer::PaintDirect(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepDraw);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillStone(dc, caption.rcBlock, m_bmpTile, m_cxTile, m_cyTile, pt.x, pt.y);
+        FillWithTile(dc, caption.rcBlock, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dc);

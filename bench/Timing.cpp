@@ -65,14 +65,3 @@ double TimePaints(HWND hWnd, int nPaints) {
     }
     return (Now() - t0) / nPaints;
 }
-
-void PaintNow(HWND hWnd) {
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    ::GdiFlush();
-}
-
-void RepaintAll(HWND hWnd) {
-    ::RedrawWindow(hWnd, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ::GdiFlush();
-}

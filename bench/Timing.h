@@ -36,8 +36,3 @@ Ratio RatioOf(const std::vector<double>& a, const std::vector<double>& b);
 // Seconds a paint takes as the program gets it: the whole window invalidated with erase,
 // then updated, nPaints times.
 double TimePaints(HWND hWnd, int nPaints);
-
-// Paints everything pending for hWnd and its children now.
-void PaintNow(HWND hWnd);
-// Invalidates hWnd and its children with erase and paints them all now.
-void RepaintAll(HWND hWnd);

@@ -1,6 +1,6 @@
 #include "CustomGroupBox.h"
 
-#include "TileMath.h"
+#include "Tile.h"
 #include "resource.h"
 
 namespace {
@@ -19,6 +19,59 @@ void DrawFrames(CDC& dc, CRect rc, const FrameColors& colors) {
         dc.Draw3dRect(rc, frame[0], frame[1]);
         rc.InflateRect(-1, -1);
     }
+}
+
+constexpr FrameColors kEnabledFrames = {{{RGB(255, 255, 255), RGB(0, 0, 0)},
+                                         {RGB(192, 192, 192), RGB(192, 192, 192)},
+                                         {RGB(0, 0, 0), RGB(255, 255, 255)}}};
+
+// Disabled, the frames are the system's colours of an embossed edge.
+FrameColors DisabledFrames() {
+    const COLORREF clrHighlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF clrLight = ::GetSysColor(COLOR_3DLIGHT);
+    return {{{clrShadow, clrHighlight}, {clrLight, clrLight}, {clrHighlight, clrShadow}}};
+}
+
+// The caption block's size: the text's in the font, two pixels more each side; and half a text
+// line, where the frame's top lies. No caption: the frame still lies half a text line down, and
+// no text covers it.
+struct CaptionSize {
+    int cx = 0;
+    int cy = 0;
+    int cyHalf = 0;
+};
+
+CaptionSize MeasureCaption(CDC& dc, const CFont& font, const CString& strCaption) {
+    auto fontSelected = dc.SelectObject(font);
+    CRect rc;
+    if (strCaption.IsEmpty()) {
+        dc.DrawText("A", 1, rc, DT_CALCRECT | DT_SINGLELINE);
+    } else {
+        dc.DrawText(strCaption, rc, DT_CALCRECT | DT_SINGLELINE);
+    }
+    CaptionSize size;
+    size.cyHalf = rc.Height() / 2;
+    if (!strCaption.IsEmpty()) {
+        size.cx = rc.Width();
+        size.cy = rc.Height();
+    }
+    size.cx += 4;
+    return size;
+}
+
+// Enabled, in the text colour the parent set; disabled, embossed: a highlight copy one pixel
+// right and down, the grey text over it.
+void DrawCaption(CDC& dc, const CString& strCaption, const CRect& rcBlock, bool bEnabled) {
+    if (!bEnabled) {
+        CRect rcHighlight = rcBlock;
+        rcHighlight.OffsetRect(1, 1);
+        dc.SetTextColor(::GetSysColor(COLOR_BTNHIGHLIGHT));
+        dc.DrawText(strCaption, rcHighlight, DT_CENTER | DT_SINGLELINE);
+        dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+    }
+    CRect rcText = rcBlock;
+    dc.DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE);
 }
 
 // Gives hdcTo the mapping of hdcFrom, moved on the device so that hdcFrom's device point
@@ -133,6 +186,16 @@ void EndHold(Hold& hold) {
     }
 }
 
+// Whether the window's visible bit is taken away by a hold now.
+bool IsHeld(HWND hWnd) {
+    for (const Hold* p = t_pHold; p != nullptr; p = p->pOuter) {
+        if (p->hWnd == hWnd && p->bHeld) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether a change of place or size is asked for; the system marks what stays.
 bool MovesOrSizes(const WINDOWPOS& pos) {
     return (pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
@@ -141,34 +204,34 @@ bool MovesOrSizes(const WINDOWPOS& pos) {
 }  // namespace
 
 CCustomGroupBox::CCustomGroupBox() {
-    LoadTile();
+    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
 }
 
 BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
 ON_WM_PAINT()
-ON_WM_ENABLE()
-ON_WM_DESTROY()
 ON_MESSAGE(WM_PRINTCLIENT, &CCustomGroupBox::OnPrintClient)
+// The button's own handling of these draws the system's group box over the control at once,
+// through a DC of its own: it runs held off the screen (OnHeldDefault). Mouse and keyboard
+// messages draw through BM_SETSTATE and WM_SETFOCUS, which the button sends itself.
+ON_WM_ENABLE()
+ON_MESSAGE(WM_SETFOCUS, &CCustomGroupBox::OnHeldDefault)
+ON_MESSAGE(WM_KILLFOCUS, &CCustomGroupBox::OnHeldDefault)
+ON_MESSAGE(BM_SETSTATE, &CCustomGroupBox::OnHeldDefault)
+// Clears the old caption with the parent's brush, then repaints only the control: a shorter
+// caption would leave letters of the old one on the parent's background.
+ON_MESSAGE(WM_SETTEXT, &CCustomGroupBox::OnHeldDefault)
+// Sent on the first Alt or Tab press in a dialog: Windows' button redraws at once on it (Wine
+// 8's does not handle it, so no test here can show what it draws); held, it costs one repaint.
+ON_MESSAGE(WM_UPDATEUISTATE, &CCustomGroupBox::OnHeldDefault)
+ON_MESSAGE(WM_SETFONT, &CCustomGroupBox::OnSetFont)
 ON_MESSAGE(WM_WINDOWPOSCHANGING, &CCustomGroupBox::OnWindowPosChanging)
 ON_MESSAGE(WM_WINDOWPOSCHANGED, &CCustomGroupBox::OnWindowPosChanged)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 // Once loaded, the tile stays until the window is destroyed.
-void CCustomGroupBox::LoadTile() {
-    if (m_bmpTile.GetSafeHandle() != nullptr) {
-        return;
-    }
-    m_cxTile = 0;
-    m_cyTile = 0;
-    BITMAP bm{};
-    if (m_bmpTile.LoadBitmap(IDB_TILE) && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
-        m_cxTile = bm.bmWidth;
-        m_cyTile = bm.bmHeight;
-    }
-}
-
 void CCustomGroupBox::PreSubclassWindow() {
-    LoadTile();
+    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
 }
 
 void CCustomGroupBox::OnPaint() {
@@ -198,87 +261,48 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
 }
 
 void CCustomGroupBox::Paint(CDC& dc) {
-    CRect rcClient;
-    GetClientRect(rcClient);
-
-    // A copy of the control's font; without one, the system's default GUI font.
+    // What the paint needs, read afresh: font, caption and its size, place and state.
     CFont font;
-    LOGFONTA lf{};
-    CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
-    if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {
-        font.CreateFontIndirect(&lf);
-    } else {
-        font.CreateStockObject(DEFAULT_GUI_FONT);
-    }
-
+    CopyControlFont(font);
     CString strCaption;
     GetWindowText(strCaption);
-    CRect rcCaption;
-    int cyHalf = 0;
-    {
-        auto fontSelected = dc.SelectObject(font);
-        if (!strCaption.IsEmpty()) {
-            dc.DrawText(strCaption, rcCaption, DT_CALCRECT | DT_SINGLELINE);
-            cyHalf = rcCaption.Height() / 2;
-        } else {
-            // No caption: the frame still lies half a text line down, and nothing covers it.
-            dc.DrawText("A", 1, rcCaption, DT_CALCRECT | DT_SINGLELINE);
-            cyHalf = rcCaption.Height() / 2;
-            rcCaption.SetRectEmpty();
-            strCaption.Empty();
-        }
-    }
-    rcCaption.InflateRect(2, 0);
-
-    const bool bTile = m_cxTile > 0 && m_cyTile > 0;
+    const CaptionSize size = MeasureCaption(dc, font, strCaption);
+    CRect rcClient;
+    GetClientRect(rcClient);
+    CRect rcOnScreen = rcClient;
+    ClientToScreen(rcOnScreen);
+    const CRect rcInParent = InParent(rcOnScreen);
+    const bool bEnabled = IsWindowEnabled() != FALSE;
 
     // The caption block on the control, in the DC's logical units, and where it lies on the
     // device: the surface is as large as that, pixel for pixel.
-    const CRect rcBlock(rcClient.left + kCaptionLeft, 0,
-                        rcClient.left + kCaptionLeft + rcCaption.Width(), rcCaption.Height());
+    const CRect rcBlock(rcClient.left + kCaptionLeft, 0, rcClient.left + kCaptionLeft + size.cx,
+                        size.cy);
     CRect rcDevice = rcBlock;
     dc.LPtoDP(reinterpret_cast<LPPOINT>(&rcDevice), 2);
     rcDevice.NormalizeRect();  // a mapping may turn an axis round
-    const int cxSurface = rcDevice.Width();
-    const int cySurface = rcDevice.Height();
 
+    // The surface, filled with the stone the parent shows under the block. The parent tiles
+    // from its client origin (CTiledDialog), which lies (-left, -top) of rcInParent from the
+    // control's in logical units; the surface's pixel (0, 0) is the DC's device pixel at the
+    // block's corner.
     CDC dcSurface;
     dcSurface.CreateCompatibleDC(&dc);
-    CRect rcSurface(0, 0, cxSurface, cySurface);
+    const CRect rcSurface(0, 0, rcDevice.Width(), rcDevice.Height());
     // A DIB section rather than a bitmap of the display's format: under Wine, asking for that
     // format and selecting such a bitmap each wait for the X server; the pixels are the same.
     CBitmap bmpCaption;
-    bmpCaption.CreateDIBSection(&dc, cxSurface, cySurface);
+    bmpCaption.CreateDIBSection(&dc, rcSurface.Width(), rcSurface.Height());
     auto bmpSelected = dcSurface.SelectObject(bmpCaption);
+    CPoint ptParent(-rcInParent.left, -rcInParent.top);
+    dc.LPtoDP(&ptParent);
+    FillWithTile(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile,
+                 CPoint(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top));
 
-    // Where the control's client origin lies in the parent's client area.
-    CWnd* pParent = GetParent();
-    CRect rcInParent = rcClient;
-    ClientToScreen(rcInParent);
-    if (pParent != nullptr) {
-        pParent->ScreenToClient(rcInParent);
-    }
-
-    if (bTile) {
-        // The parent lays its tiles in device pixels from its own origin (CTiledDialog), which
-        // lies (px, py) before the control's in logical units. Surface pixel (i, j) is the
-        // device's (rcDevice.left + i, rcDevice.top + j). On the screen: parent pixel
-        // (px + 10 + i, py + j). One pattern fill paints it all and needs no second memory DC:
-        // under Wine selecting a bitmap into one costs more than the copies would.
-        CPoint ptParent(-rcInParent.left, -rcInParent.top);
-        dc.LPtoDP(&ptParent);
-        const int sx = WrapTile(rcDevice.left - ptParent.x, m_cxTile);
-        const int sy = WrapTile(rcDevice.top - ptParent.y, m_cyTile);
-        CBrush brTile;
-        brTile.CreatePatternBrush(m_bmpTile);
-        dcSurface.SetBrushOrg(WrapTile(-sx, m_cxTile), WrapTile(-sy, m_cyTile));
-        dcSurface.FillRect(rcSurface, brTile);
-    } else {
-        // No tile: the colour the tiled dialog falls back to as well.
-        dcSurface.FillSolidRect(rcSurface, ::GetSysColor(COLOR_3DFACE));
-    }
-
-    if (pParent != nullptr) {
+    // The caption on the surface, in the colour the parent sets, then the frames on the
+    // control, and the surface over the frame's top lines: the frame is open across the
+    // caption.
+    if (CWnd* pParent = GetParent()) {
         pParent->SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dcSurface.GetSafeHdc()),
                              reinterpret_cast<LPARAM>(m_hWnd));
     }
@@ -287,34 +311,10 @@ void CCustomGroupBox::Paint(CDC& dc) {
     ShareMapping(dc, dcSurface, CPoint(rcDevice.left, rcDevice.top));
     auto fontSurfaceSelected = dcSurface.SelectObject(font);
     dcSurface.SetBkMode(TRANSPARENT);
-
-    CRect rcFrame(rcClient.left, cyHalf, rcClient.right, rcClient.bottom);
-    if (IsWindowEnabled()) {
-        // In the text colour the parent set.
-        CRect rcText = rcBlock;
-        dcSurface.DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE);
-        DrawFrames(dc, rcFrame,
-                   {{{RGB(255, 255, 255), RGB(0, 0, 0)},
-                     {RGB(192, 192, 192), RGB(192, 192, 192)},
-                     {RGB(0, 0, 0), RGB(255, 255, 255)}}});
-    } else {
-        // Embossed: a highlight copy one pixel right and down, the grey text over it.
-        COLORREF clrHighlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-        COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
-        COLORREF clrLight = ::GetSysColor(COLOR_3DLIGHT);
-        CRect rcHighlight = rcBlock;
-        rcHighlight.OffsetRect(1, 1);
-        dcSurface.SetTextColor(clrHighlight);
-        dcSurface.DrawText(strCaption, rcHighlight, DT_CENTER | DT_SINGLELINE);
-        dcSurface.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-        CRect rcText = rcBlock;
-        dcSurface.DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE);
-        DrawFrames(dc, rcFrame,
-                   {{{clrShadow, clrHighlight}, {clrLight, clrLight}, {clrHighlight, clrShadow}}});
-    }
-
-    // Over the frame's top lines: the frame is open across the caption. Both sides in logical
-    // units at one scale, so the copy is pixel for pixel.
+    DrawCaption(dcSurface, strCaption, rcBlock, bEnabled);
+    DrawFrames(dc, CRect(rcClient.left, size.cyHalf, rcClient.right, rcClient.bottom),
+               bEnabled ? kEnabledFrames : DisabledFrames());
+    // Both sides in logical units at one scale, so the copy is pixel for pixel.
     dc.BitBlt(rcBlock.left, rcBlock.top, rcBlock.Width(), rcBlock.Height(), &dcSurface,
               rcBlock.left, rcBlock.top, SRCCOPY);
 
@@ -322,19 +322,39 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // selected back, then the caption bitmap, the surface, the caption text and the font go.
 }
 
-LRESULT CCustomGroupBox::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    const bool bVisible = (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (!DrawsAtOnce(nMsg, lParam) || !bVisible) {
-        // Hidden, redraw locked, or held already: the button draws nothing now.
-        return CButton::DefWindowProc(nMsg, wParam, lParam);
+// A copy of the control's font; without one, the system's default GUI font.
+void CCustomGroupBox::CopyControlFont(CFont& font) const {
+    LOGFONTA lf{};
+    CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
+    if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {
+        font.CreateFontIndirect(&lf);
+    } else {
+        font.CreateStockObject(DEFAULT_GUI_FONT);
     }
-    // What the button would have drawn is repainted ours. Its handling may destroy the window,
-    // and the object with it (a PostNcDestroy that deletes it): after it, nothing of the
-    // object is touched unless the window is still there and still this object's.
+}
+
+// Where a rectangle of the screen lies in the parent's client area; with no parent, it stays
+// on the screen. The one place that says where the control lies in its parent.
+CRect CCustomGroupBox::InParent(CRect rcOnScreen) const {
+    if (CWnd* pParent = GetParent()) {
+        pParent->ScreenToClient(rcOnScreen);
+    }
+    return rcOnScreen;
+}
+
+// The button's own handling of the message being handled, which would draw on the control at
+// once: what it would have drawn is repainted ours. Its handling may destroy the window, and
+// the object with it (a PostNcDestroy that deletes it): after it, nothing of the object is
+// touched unless the window is still there and still this object's.
+LRESULT CCustomGroupBox::OnHeldDefault(WPARAM, LPARAM) {
+    if ((::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) == 0) {
+        // Hidden, redraw locked, or held already: the button draws nothing now.
+        return Default();
+    }
     const HWND hWnd = m_hWnd;
     Hold hold{hWnd, t_pHold};
     BeginHold(hold);
-    LRESULT result = CButton::DefWindowProc(nMsg, wParam, lParam);
+    LRESULT result = Default();
     EndHold(hold);
     if (hold.bVisible && CWnd::IsAttached(this, hWnd)) {
         RepaintOverParent();
@@ -342,30 +362,10 @@ LRESULT CCustomGroupBox::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) 
     return result;
 }
 
-bool CCustomGroupBox::DrawsAtOnce(UINT nMsg, LPARAM lParam) {
-    switch (nMsg) {
-        // Each draws the system's group box over the control through a DC of its own.
-        // Mouse and keyboard messages draw through BM_SETSTATE and WM_SETFOCUS, which the
-        // button sends itself, so they pass here too.
-        case WM_ENABLE:
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-        case BM_SETSTATE:
-        // Clears the old caption with the parent's brush, then repaints only the control: a
-        // shorter caption would leave letters of the old one on the parent's background.
-        case WM_SETTEXT:
-        // Sent on the first Alt or Tab press in a dialog: Windows' button redraws at once on
-        // it (Wine 8's does not handle it, so no test here can show what it draws); held, it
-        // costs one repaint.
-        case WM_UPDATEUISTATE:
-            return true;
-        // With redraw, the button only invalidates the control, which paints its frames and
-        // caption block alone: the letters and top lines of a larger font would stay.
-        case WM_SETFONT:
-            return LOWORD(lParam) != 0;
-        default:
-            return false;
-    }
+// With redraw, the button only invalidates the control, which paints its frames and caption
+// block alone: the letters and top lines of a larger font would stay. Without, it draws nothing.
+LRESULT CCustomGroupBox::OnSetFont(WPARAM wParam, LPARAM lParam) {
+    return LOWORD(lParam) != 0 ? OnHeldDefault(wParam, lParam) : Default();
 }
 
 // The control paints only its frames and caption: the parent's background must come back
@@ -373,10 +373,9 @@ bool CCustomGroupBox::DrawsAtOnce(UINT nMsg, LPARAM lParam) {
 // takes the control's along.
 void CCustomGroupBox::RepaintOverParent() {
     if (CWnd* pParent = GetParent()) {
-        CRect rcInParent;
-        ::GetWindowRect(m_hWnd, rcInParent);
-        pParent->ScreenToClient(rcInParent);
-        pParent->InvalidateRect(rcInParent, TRUE);
+        CRect rcWindow;
+        ::GetWindowRect(m_hWnd, rcWindow);
+        pParent->InvalidateRect(InParent(rcWindow), TRUE);
     }
     InvalidateRect(nullptr, TRUE);
 }
@@ -407,17 +406,22 @@ LRESULT CCustomGroupBox::OnWindowPosChanged(WPARAM, LPARAM lParam) {
     return result;
 }
 
-void CCustomGroupBox::OnEnable(BOOL) {
-    // The button's handling runs held off the screen (DefWindowProc); the next paint reads the
-    // new state, and the whole control changes its look.
+void CCustomGroupBox::OnEnable(BOOL bEnable) {
+    // The button's handling runs held off the screen; the next paint reads the new state, and
+    // the whole control changes its look.
     const HWND hWnd = m_hWnd;
-    Default();
+    OnHeldDefault(static_cast<WPARAM>(bEnable), 0);
     if (CWnd::IsAttached(this, hWnd)) {
         InvalidateRect(nullptr, TRUE);
     }
 }
 
 void CCustomGroupBox::OnDestroy() {
+    // Destroyed inside the button's held handling (by an override of the default processing):
+    // to the system the window is hidden already, so it repaints nothing of the parent under it.
+    if (IsHeld(m_hWnd)) {
+        RepaintOverParent();
+    }
     m_bmpTile.DeleteObject();
     m_cxTile = 0;
     m_cyTile = 0;

@@ -29,11 +29,10 @@ protected:
     void OnEnable(BOOL bEnable);
     void OnDestroy();
     LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanging(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
 
-    // Every default processing of the button passes here.
-    LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
     // A new window: the tile comes back if an earlier window released it.
     void PreSubclassWindow() override;
 
@@ -43,11 +42,12 @@ protected:
     int m_cyTile = 0;
 
 private:
-    void LoadTile();
     // The frames and the caption, on the control's paint DC or on a DC given to print into.
     void Paint(CDC& dc);
-    // Whether the button's own handling of the message draws on the control at once.
-    static bool DrawsAtOnce(UINT nMsg, LPARAM lParam);
+    // The button's own handling of a message on which it draws, held off the screen.
+    LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
+    void CopyControlFont(CFont& font) const;
+    CRect InParent(CRect rcOnScreen) const;
     // The parent repaints its background under the control's window, and so the control.
     void RepaintOverParent();
 

@@ -1,31 +1,18 @@
 #include "TiledDialog.h"
 
-#include "TileMath.h"
+#include "Tile.h"
 
 CTiledDialog::CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent)
     : CDialog(nIDTemplate, pParent),
       m_nBitmapID(nBitmapID),
       m_clrText(::GetSysColor(COLOR_WINDOWTEXT)) {
-    LoadTile();
+    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
     m_brHollow.CreateStockObject(NULL_BRUSH);
 }
 
 // Once loaded, the tile stays until the window is destroyed.
-void CTiledDialog::LoadTile() {
-    if (m_bmpTile.GetSafeHandle() != nullptr) {
-        return;
-    }
-    m_cxTile = 0;
-    m_cyTile = 0;
-    BITMAP bm{};
-    if (m_bmpTile.LoadBitmap(m_nBitmapID) && m_bmpTile.GetBitmap(&bm) == sizeof bm) {
-        m_cxTile = bm.bmWidth;
-        m_cyTile = bm.bmHeight;
-    }
-}
-
 void CTiledDialog::PreSubclassWindow() {
-    LoadTile();
+    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
 }
 
 BEGIN_MESSAGE_MAP(CTiledDialog, CDialog)
@@ -53,28 +40,15 @@ void CTiledDialog::OnDestroy() {
 BOOL CTiledDialog::OnEraseBkgnd(CDC* pDC) {
     CRect rcClient;
     GetClientRect(rcClient);
-    if (m_cxTile <= 0 || m_cyTile <= 0) {
-        // No tile: the dialog's ordinary colour, rather than nothing.
-        pDC->FillSolidRect(rcClient, ::GetSysColor(COLOR_3DFACE));
-        return TRUE;
+    // Whole tiles from the client origin, as copies of every tile would lay them; the tiles
+    // start at the DC's logical origin, wherever that lies on the device.
+    CRect rcFill = rcClient;
+    if (m_cxTile > 0 && m_cyTile > 0) {
+        rcFill = CRect(0, 0, (rcClient.Width() + m_cxTile - 1) / m_cxTile * m_cxTile,
+                       (rcClient.Height() + m_cyTile - 1) / m_cyTile * m_cyTile);
     }
-
-    // One fill with the tile as a pattern paints what a copy of every whole tile would, and
-    // needs no memory DC: under Wine selecting a bitmap into one costs more than the copies.
-    int cx = rcClient.Width();
-    int cy = rcClient.Height();
-    if (cx <= 0 || cy <= 0) {
-        return TRUE;
-    }
-    CRect rcTiles(0, 0, (cx + m_cxTile - 1) / m_cxTile * m_cxTile,
-                  (cy + m_cyTile - 1) / m_cyTile * m_cyTile);
-    CBrush brTile;
-    brTile.CreatePatternBrush(m_bmpTile);
-    // The pattern is anchored in device units, the tiles at the DC's logical origin.
     CPoint ptOrigin;
     pDC->LPtoDP(&ptOrigin);
-    CPoint ptOld = pDC->SetBrushOrg(WrapTile(ptOrigin.x, m_cxTile), WrapTile(ptOrigin.y, m_cyTile));
-    pDC->FillRect(rcTiles, brTile);
-    pDC->SetBrushOrg(ptOld.x, ptOld.y);
+    FillWithTile(*pDC, rcFill, m_bmpTile, m_cxTile, m_cyTile, ptOrigin);
     return TRUE;
 }

@@ -25,7 +25,4 @@ protected:
     COLORREF m_clrText;
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    void LoadTile();
 };

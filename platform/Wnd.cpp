@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Dialog.h"
+#include "DataExchange.h"
 #include "WinApp.h"
 #include "WndState.h"
 

@@ -14,7 +14,8 @@
 #include "controls/ColorSwatch.h"
 #include "support/Crashes.h"
 #include "support/Modal.h"
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 
 namespace {
 

@@ -11,13 +11,14 @@
 #include "GroupBoxFixtures.h"
 #include "controls/CustomGroupBox.h"
 #include "resource.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 #include "support/Crashes.h"
-#include "support/Fixtures.h"
 #include "support/GdiCount.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
-#include "support/Pixels.h"
 #include "support/Process.h"
+#include "support/WithoutResource.h"
 #include "support/TestDialogs.h"
 
 namespace {
@@ -69,7 +70,7 @@ void Repaint(HWND hCtrl, int nTimes = 1) {
 }
 
 TEST(CustomGroupBox, LoadsItsOwnTileFromTheResourceModule) {
-    ASSERT_EQ(TileImage().cx, 75);
+    ASSERT_EQ(LoadedTile().cx, 75);
     CTestGroupBox box;
     ASSERT_NE(box.m_bmpTile.GetSafeHandle(), nullptr);
     EXPECT_EQ(box.m_cxTile, 75);
@@ -79,11 +80,11 @@ TEST(CustomGroupBox, LoadsItsOwnTileFromTheResourceModule) {
     HDC hdcScreen = ::GetDC(nullptr);
     HDC hdc = ::CreateCompatibleDC(hdcScreen);
     HGDIOBJ hOld = ::SelectObject(hdc, box.m_bmpTile.GetSafeHandle());
-    Image img = CaptureDC(hdc, 75, 75);
+    Image img = CaptureDC(hdc, RECT{0, 0, 75, 75});
     ::SelectObject(hdc, hOld);
     ::DeleteDC(hdc);
     ::ReleaseDC(nullptr, hdcScreen);
-    EXPECT_TRUE(img.px == TileImage().px) << "the pixels of bitmap 129";
+    EXPECT_TRUE(img.px == LoadedTile().px) << "the pixels of bitmap 129";
 
     CTestGroupBox other;
     EXPECT_NE(other.m_bmpTile.GetSafeHandle(), box.m_bmpTile.GetSafeHandle()) << "a copy each";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Dialog.h"
-#include "Fixtures.h"
+#include "DialogFixtures.h"
 #include "Module.h"
 #include "WinApp.h"
 #include "support/Modal.h"

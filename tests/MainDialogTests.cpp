@@ -10,7 +10,8 @@
 #include "resource.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 #include "support/TestDialogs.h"
 
 namespace {

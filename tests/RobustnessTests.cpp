@@ -19,7 +19,8 @@
 #include "support/HostileSender.h"
 #include "support/Modal.h"
 #include "support/ModalAnswerer.h"
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 #include "support/Process.h"
 #include "support/TestDialogs.h"
 

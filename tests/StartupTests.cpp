@@ -6,10 +6,11 @@
 #include "WinApp.h"
 #include "app/DemoApp.h"
 #include "resource.h"
-#include "support/Fixtures.h"
+#include "support/WithoutResource.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 #include "support/Process.h"
 #include "support/TestDialogs.h"
 

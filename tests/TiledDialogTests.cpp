@@ -1,14 +1,15 @@
 // The tiled background and the colour answer, read back from real dialogs.
 #include <gtest/gtest.h>
 
-#include "Fixtures.h"
+#include "DialogFixtures.h"
 #include "GroupBoxFixtures.h"
 #include "controls/TiledDialog.h"
 #include "resource.h"
-#include "support/Fixtures.h"
+#include "support/WithoutResource.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 #include "support/TestDialogs.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
         for (int y = 0; y < img.cy; ++y) {
             for (int x = 0; x < img.cx; ++x) {
                 bool covered = x >= 10 && x < 85 && y >= 20 && y < 95;
-                COLORREF expected = covered ? TileImage().At(x - 10, y - 20) : kSentinel;
+                COLORREF expected = covered ? LoadedTile().At(x - 10, y - 20) : kSentinel;
                 if (img.At(x, y) != expected && ++mismatches <= 3) {
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
                                   << ColorName(img.At(x, y)) << ", expected "
@@ -151,8 +152,8 @@ TEST(TiledDialog, PartialUpdateStaysAnchored) {
         RECT rcPart = {78, 155, 90, 170};
         ::InvalidateRect(hDlg, &rcPart, TRUE);
         Image img = CaptureClient(hDlg);
-        EXPECT_EQ(img.At(80, 160), TileImage().At(5, 10));
-        EXPECT_EQ(img.At(89, 169), TileImage().At(14, 19));
+        EXPECT_EQ(img.At(80, 160), LoadedTile().At(5, 10));
+        EXPECT_EQ(img.At(89, 169), LoadedTile().At(14, 19));
         EXPECT_EQ(img.At(77, 160), kSentinel) << "outside the update region";
         EXPECT_EQ(img.At(80, 170), kSentinel) << "outside the update region";
     });

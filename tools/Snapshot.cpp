@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Outside.h"
-#include "Picture.h"
+#include "outside/Png.h"
+#include "outside/Window.h"
 #include "resource.h"
 
 namespace {
@@ -73,7 +73,11 @@ void Sync(HWND hwnd) {
 
 bool Capture(HWND hwnd, Image& image) {
     RECT rc;
-    return GetWindowRect(hwnd, &rc) && CaptureScreen(rc, image);
+    if (!GetWindowRect(hwnd, &rc)) {
+        return false;
+    }
+    image = CaptureScreen(rc);
+    return !image.Empty();
 }
 
 // Waits until the window and all its children have nothing left to paint for a few
@@ -117,7 +121,7 @@ bool Save(HWND hwnd, const std::string& path, DWORD timeoutMs) {
     if (!WritePng(path, image)) {
         return false;
     }
-    std::printf("wrote %s (%dx%d)\n", path.c_str(), image.width, image.height);
+    std::printf("wrote %s (%dx%d)\n", path.c_str(), image.cx, image.cy);
     return true;
 }
 
@@ -140,13 +144,18 @@ void Skip(const char* what, const char* why) {
     std::printf("skipped %s: %s\n", what, why);
 }
 
-bool CloseProgram(HWND main, DWORD timeoutMs) {
-    PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (!WaitGone(main, timeoutMs)) {
-        std::fprintf(stderr, "Snapshot: the program did not close\n");
+// Presses the dialog's button nID as a click would, and waits until the dialog is gone.
+bool PressToClose(HWND dialog, int nID, const char* what, DWORD timeoutMs) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0);
+    if (!WaitGone(dialog, timeoutMs)) {
+        std::fprintf(stderr, "Snapshot: %s did not close\n", what);
         return false;
     }
     return true;
+}
+
+bool CloseProgram(HWND main, DWORD timeoutMs) {
+    return PressToClose(main, IDCANCEL, "the program", timeoutMs);
 }
 
 // ---- Commands ----
@@ -234,12 +243,7 @@ bool GalleryAbout(HWND main, const std::string& dir, DWORD timeoutMs) {
         return true;
     }
     bool ok = Save(about, dir + "/about.png", timeoutMs);
-    PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    if (!WaitGone(about, timeoutMs)) {
-        std::fprintf(stderr, "Snapshot: the About box did not close\n");
-        return false;
-    }
-    return ok;
+    return PressToClose(about, IDOK, "the About box", timeoutMs) && ok;
 }
 
 int Gallery(const std::string& dir, DWORD timeoutMs) {

@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "Loupe.h"
-#include "Picture.h"
 #include "TechniqueResources.h"
 #include "WinApp.h"
 #include "app/MainDialog.h"
 #include "controls/CustomGroupBox.h"
 #include "controls/TiledDialog.h"
+#include "outside/Loupe.h"
+#include "outside/Png.h"
+#include "outside/Window.h"
 #include "resource.h"
 
 namespace {
@@ -27,10 +28,10 @@ constexpr UINT kTakePictures = WM_APP + 1;
 constexpr int kHostedGroup = 1000;
 constexpr char kCaption[] = "Custom-Painted Group Box";
 
-constexpr uint32_t kSeam = 0xFFFFFF;      // laid faintly over the whole dialog
-constexpr uint32_t kGridSeam = 0x00C8FF;  // on the grid of a magnified picture
-constexpr uint32_t kBlock = 0xFFD200;
-constexpr uint32_t kGap = 0xFFFFFF;
+constexpr COLORREF kSeam = RGB(0xFF, 0xFF, 0xFF);      // laid faintly over the whole dialog
+constexpr COLORREF kGridSeam = RGB(0x00, 0xC8, 0xFF);  // on the grid of a magnified picture
+constexpr COLORREF kBlock = RGB(0xFF, 0xD2, 0x00);
+constexpr COLORREF kGap = RGB(0xFF, 0xFF, 0xFF);
 constexpr int kGapRows = 8;
 
 // A caption block in its parent's client area.
@@ -63,40 +64,34 @@ struct SurfaceReader {
         }
         HDC hdc = pDC->m_hDC;
         BITMAP bm{};
-        if (::GetObjectType(hdc) == OBJ_MEMDC &&
-            ::GetObjectA(::GetCurrentObject(hdc, OBJ_BITMAP), sizeof bm, &bm) == sizeof bm &&
-            CaptureDC(hdc, RECT{0, 0, bm.bmWidth, bm.bmHeight}, surface)) {
+        if (::GetObjectType(hdc) != OBJ_MEMDC ||
+            ::GetObjectA(::GetCurrentObject(hdc, OBJ_BITMAP), sizeof bm, &bm) != sizeof bm) {
+            return;
+        }
+        Image read = CaptureDC(hdc, RECT{0, 0, bm.bmWidth, bm.bmHeight});
+        if (!read.Empty()) {
+            surface = std::move(read);
             ++nRead;
         }
     }
 };
 
-void PumpMessages() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
 // The dialog's client area as the screen shows it after a complete repaint: captured until two
 // captures a moment apart agree.
 bool PaintAndCapture(HWND hDlg, Image& client) {
-    ::RedrawWindow(hDlg, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpMessages();
-    ::GdiFlush();
+    RepaintNow(hDlg);
     RECT rc;
     ::GetClientRect(hDlg, &rc);
     ::MapWindowPoints(hDlg, nullptr, reinterpret_cast<LPPOINT>(&rc), 2);
-    Image previous;
-    if (!CaptureScreen(rc, previous)) {
+    Image previous = CaptureScreen(rc);
+    if (previous.Empty()) {
         return false;
     }
     for (int nTry = 0; nTry < 50; ++nTry) {
         ::Sleep(60);
         PumpMessages();
-        if (!CaptureScreen(rc, client)) {
+        client = CaptureScreen(rc);
+        if (client.Empty()) {
             return false;
         }
         if (client == previous) {
@@ -119,24 +114,16 @@ bool Background(HWND hDlg, Image& background) {
     }
     auto bmpSelected = dc.SelectObject(bmp);
     ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
-    return CaptureDC(dc, rc, background);
-}
-
-RECT RectInParent(HWND hParent, HWND hChild) {
-    RECT rc;
-    ::GetWindowRect(hChild, &rc);
-    ::MapWindowPoints(nullptr, hParent, reinterpret_cast<LPPOINT>(&rc), 2);
-    return rc;
+    background = CaptureDC(dc, rc);
+    return !background.Empty();
 }
 
 Block BlockOf(HWND hParent, HWND hControl, const Image& surface) {
     Block block;
-    RECT rc;
-    ::GetClientRect(hControl, &rc);
-    ::MapWindowPoints(hControl, hParent, reinterpret_cast<LPPOINT>(&rc), 2);
+    const RECT rc = ClientRectInParent(hParent, hControl);
     block.ptControl = POINT{rc.left, rc.top};
-    block.rc = RECT{rc.left + kCaptionLeft, rc.top, rc.left + kCaptionLeft + surface.width,
-                    rc.top + surface.height};
+    block.rc = RECT{rc.left + kCaptionLeft, rc.top, rc.left + kCaptionLeft + surface.cx,
+                    rc.top + surface.cy};
     return block;
 }
 
@@ -148,11 +135,11 @@ RECT Offset(RECT rc, int dx, int dy) {
 bool Save(const std::string& dir, const char* name, const Image& image,
           const std::string& note = "") {
     const std::string path = dir + "/" + name;
-    if (image.width == 0 || !WritePng(path, image)) {
+    if (image.cx == 0 || !WritePng(path, image)) {
         std::fprintf(stderr, "Technique: %s not written\n", name);
         return false;
     }
-    std::printf("wrote %s (%dx%d)%s%s\n", path.c_str(), image.width, image.height,
+    std::printf("wrote %s (%dx%d)%s%s\n", path.c_str(), image.cx, image.cy,
                 note.empty() ? "" : ": ", note.c_str());
     return true;
 }
@@ -231,7 +218,7 @@ bool CPictureMainDialog::TakePictures() {
     const Block block = BlockOf(m_hWnd, hCustom, surface);
     char note[96];
     std::snprintf(note, sizeof note, "caption surface, block at %ld,%ld size %dx%d", block.rc.left,
-                  block.rc.top, surface.width, surface.height);
+                  block.rc.top, surface.cx, surface.cy);
 
     std::vector<Mark> marks;
     AddSeams(marks, client, 0, 0, tile.cx, tile.cy, kSeam);

@@ -5,7 +5,7 @@
 # VELMORA_WINDRES and VELMORA_OBJDUMP name the build's own binutils.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-check=$here/../../tools/dist-check.sh
+check=$here/../../scripts/dist-check.sh
 exe=$1
 other=$2
 work=$3

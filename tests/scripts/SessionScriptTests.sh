@@ -9,7 +9,7 @@ root=$(cd "$here/../.." && pwd)
 group=$1
 envcheck=$2
 fixture=$3
-insession=$root/tools/in-session.sh
+insession=$root/scripts/in-session.sh
 
 # The scripts must not join the session this test itself runs in; under make test the
 # fixture's prefixes are copies of the build's own template.
@@ -71,22 +71,22 @@ exit_codes() {
         [ -e "$1/wine-base.env" ] && echo "$inner up" || echo "$inner gone"' "$insession" "$fixture")
     check "a joined session returns the command's status and stays up" "4 up" "$joined"
 
-    # tools/test.sh on a tiny CTest tree: one ordinary test and one long one.
+    # scripts/test.sh on a tiny CTest tree: one ordinary test and one long one.
     printf 'add_test(one true)\nadd_test(two true)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
         >"$fixture/CTestTestfile.cmake"
-    run "$root/tools/test.sh"
+    run "$root/scripts/test.sh"
     check "make test's script passes a green run" 0 "$st"
     check "and says so" yes "$(contains "$out" "make test: passed (2 tests, 0 failed)")"
-    run "$insession" test --desktop -- "$root/tools/test.sh"
+    run "$insession" test --desktop -- "$root/scripts/test.sh"
     check "a green run inside a session that is already up" 0 "$st"
     printf 'add_test(one true)\nadd_test(two true)\nset_tests_properties(two PROPERTIES LABELS long)\nadd_test(three false)\n' \
         >"$fixture/CTestTestfile.cmake"
-    run "$root/tools/test.sh"
+    run "$root/scripts/test.sh"
     check "a failing test fails make test's script" 8 "$st"
     check "and says so" yes "$(contains "$out" "make test: FAILED (3 tests, 1 failed)")"
     printf 'add_test(one true)\nadd_test(two false)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
         >"$fixture/CTestTestfile.cmake"
-    run "$root/tools/test.sh"
+    run "$root/scripts/test.sh"
     check "a failing long test fails it too" 8 "$st"
 }
 
@@ -140,19 +140,19 @@ sharing() {
     check "and it is left as it was" yes "$(exists "$fixture/wine-foreign/file")"
     rm -rf "$fixture/wine-foreign"
 
-    # tools/wine-run outside a session (plain ctest) enters the build folder's test session,
+    # scripts/wine-run outside a session (plain ctest) enters the build folder's test session,
     # whatever HOME says and whatever a dead session's file says.
     local home=$fixture/home
     rm -rf "$home" "$fixture/stale-prefix"
     mkdir -p "$home"
-    HOME=$home run "$root/tools/wine-run" "$fixture/EnvCheck.exe"
+    HOME=$home run "$root/scripts/wine-run" "$fixture/EnvCheck.exe"
     check "wine-run outside a session runs in a session of the project" 0 "$st"
     check "and makes no prefix in HOME" no "$(exists "$home/.wine")"
     true &
     local dead=$!
     wait "$dead"
     printf 'export WINEPREFIX=%q\nOWNER_PID=%q\n' "$fixture/stale-prefix" "$dead" >"$fixture/wine-test.env"
-    HOME=$home run "$root/tools/wine-run" "$fixture/EnvCheck.exe"
+    HOME=$home run "$root/scripts/wine-run" "$fixture/EnvCheck.exe"
     check "wine-run beside a dead session's file" 0 "$st"
     check "does not use that session's prefix" no "$(exists "$fixture/stale-prefix")"
 }
@@ -196,13 +196,13 @@ environment_check() {
     # wants a cookie, XAUTHORITY pointing nowhere): one line and a failure.
     printf '\001\000\000\001x\000\0010\000\022MIT-MAGIC-COOKIE-1\000\0200123456789abcdef' >"$fixture/xauth"
     start_xvfb 24 -auth "$fixture/xauth"
-    DISPLAY=$xdisplay XAUTHORITY=$fixture/no-such-file run "$root/tools/run.sh" --check
+    DISPLAY=$xdisplay XAUTHORITY=$fixture/no-such-file run "$root/scripts/run.sh" --check
     check "a display Wine cannot use fails make run's check" 1 "$st"
     check "in one line" 1 "$(lines "$out")"
     check "that names it" yes "$(contains "$out" "Wine cannot open windows on the display $xdisplay")"
     # A 16-bit one: the demo runs there, with at most one line about it.
     start_xvfb 16
-    DISPLAY=$xdisplay run "$root/tools/run.sh" --check
+    DISPLAY=$xdisplay run "$root/scripts/run.sh" --check
     check "a 16-bit display of the user's passes make run's check" 0 "$st"
     check "with one line" 1 "$(lines "$out")"
     check "about its depth" yes "$(contains "$out" "the display has 16 bits per pixel: the program runs there")"

@@ -9,10 +9,6 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kGrey = RGB(192, 192, 192);
 const COLORREF kBlack = RGB(0, 0, 0);
 
-int Wrap(int n, int m) {
-    return ((n % m) + m) % m;
-}
-
 COLORREF ScreenAt(const Image& screen, int x, int y) {
     return screen.Contains(x, y) ? screen.At(x, y) : CLR_INVALID;
 }
@@ -31,9 +27,14 @@ std::string Where(int x, int y, COLORREF is, COLORREF expected) {
     return szWhere + ColorName(is) + ", expected " + ColorName(expected);
 }
 
+const Image& LoadedTile() {
+    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), 129);
+    return s_tile;
+}
+
 COLORREF Stone(int x, int y) {
-    const Image& tile = TileImage();
-    return tile.At(Wrap(x, tile.cx), Wrap(y, tile.cy));
+    const Image& tile = LoadedTile();
+    return tile.At(WrapInTile(x, tile.cx), WrapInTile(y, tile.cy));
 }
 
 COLORREF ParentPixel(int x, int y, bool bTile) {
@@ -41,7 +42,7 @@ COLORREF ParentPixel(int x, int y, bool bTile) {
 }
 
 bool TileShows(COLORREF clr) {
-    return std::find(TileImage().px.begin(), TileImage().px.end(), clr) != TileImage().px.end();
+    return std::find(LoadedTile().px.begin(), LoadedTile().px.end(), clr) != LoadedTile().px.end();
 }
 
 HFONT FontOf(HWND hWnd) {

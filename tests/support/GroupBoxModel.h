@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 
 // The caption block stands this far right of the control's left edge, at its top.
 constexpr int kCaptionLeft = 10;
 
+// The stone tile, bitmap 129 of this executable, decoded once.
+const Image& LoadedTile();
 // The stone a tiled dialog shows at its client pixel (x, y): the tile repeated from the
 // client origin, for positions left of or above it too.
 COLORREF Stone(int x, int y);

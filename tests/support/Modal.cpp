@@ -9,7 +9,8 @@
 #include "Dialog.h"
 #include "WinApp.h"
 #include "resource.h"
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 
 namespace {
 

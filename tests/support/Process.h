@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Outside.h"
+#include "outside/Window.h"
 
 // A process started from path, ended by the destructor if it has not ended by then.
 class ChildProcess {

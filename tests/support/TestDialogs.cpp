@@ -14,7 +14,7 @@ void CtlColorLog::Record(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
         sizeBitmap = SIZE{bm.bmWidth, bm.bmHeight};
     }
     if (bCapture && nDcType == OBJ_MEMDC) {
-        surface = CaptureDC(pDC->m_hDC, sizeBitmap.cx, sizeBitmap.cy);
+        surface = CaptureDC(pDC->m_hDC, RECT{0, 0, sizeBitmap.cx, sizeBitmap.cy});
     }
 }
 

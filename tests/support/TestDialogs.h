@@ -6,7 +6,8 @@
 
 #include "app/MainDialog.h"
 #include "controls/TiledDialog.h"
-#include "support/Pixels.h"
+#include "outside/Image.h"
+#include "outside/Window.h"
 
 // Who asked a dialog for colours last, and what the device context it brought held then.
 struct CtlColorLog {

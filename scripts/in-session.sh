@@ -10,18 +10,15 @@
 # A session of the same name that is already up is joined; it stays up until the last run in
 # it has ended. One run at a time starts, joins or ends a session of a name.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD:-$root/build}
-# shellcheck source=tools/wine-paths.sh
-. "$root/tools/wine-paths.sh"
+# shellcheck source=scripts/preamble.sh
+. "$(dirname "$0")/preamble.sh"
+# Its lines speak for every make target that runs in a session: they carry the program's name.
+me=velmora
+# shellcheck source=scripts/wine-paths.sh
+. "$scripts/wine-paths.sh"
 fonts=${VELMORA_WINE_FONTS:-/usr/share/wine/fonts}
 # The prefix's set-up, written into it; a prefix made by any other set-up is made anew.
 setup=6
-
-die() {
-    echo "velmora: $*" >&2
-    exit 1
-}
 
 [ $# -ge 1 ] || die "usage: in-session.sh NAME [--desktop] [--user-display] -- COMMAND..."
 name=$1
@@ -158,7 +155,7 @@ make_template() {
     WINEPREFIX=$template reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
     # The classic system colours and metrics: the pictures depend on them, and Wine 8 and 10
     # default to others.
-    cp "$root/tools/classic-look.reg" "$template/drive_c/velmora-look.reg" || return 1
+    cp "$scripts/classic-look.reg" "$template/drive_c/velmora-look.reg" || return 1
     WINEPREFIX=$template "$wine" regedit /S 'C:\velmora-look.reg' >>"$log" 2>&1 || return 1
     rm -f "$template/drive_c/velmora-look.reg"
     WINEPREFIX=$template "$wineserver" -w || return 1
@@ -202,7 +199,7 @@ unlocked "$wine" wineboot >>"$log" 2>&1 || die "Wine could not start in $prefix;
 problem=$(unlocked "$wine" "$checker" "${check_args[@]}" 2>>"$log" | tr -d '\r') ||
     die "${problem:-the session check failed; see $log}"
 # A check that passes may still say one thing worth knowing (the user's display's depth).
-[ -z "$problem" ] || echo "velmora: $problem" >&2
+[ -z "$problem" ] || say "$problem"
 export VELMORA_SESSION=$name
 
 {

@@ -1,4 +1,4 @@
-#include "Outside.h"
+#include "outside/Window.h"
 
 #include <cstring>
 
@@ -58,4 +58,38 @@ bool NeedsPaint(HWND hWnd) {
     bool bPending = false;
     ::EnumChildWindows(hWnd, &ChildNeedsPaint, reinterpret_cast<LPARAM>(&bPending));
     return bPending;
+}
+
+void PumpMessages() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+void PaintNow(HWND hWnd) {
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages();
+    ::GdiFlush();
+}
+
+void RepaintNow(HWND hWnd) {
+    ::RedrawWindow(hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    PaintNow(hWnd);
+}
+
+RECT RectInParent(HWND hParent, HWND hChild) {
+    RECT rc;
+    ::GetWindowRect(hChild, &rc);
+    ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+RECT ClientRectInParent(HWND hParent, HWND hChild) {
+    RECT rc;
+    ::GetClientRect(hChild, &rc);
+    ::MapWindowPoints(hChild, hParent, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
 }

@@ -7,7 +7,8 @@
 # i386 architecture, for the 32-bit Wine, and the i686 compilers. --build: only what building
 # needs (make dist), no Wine, display or GoogleTest.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/preamble.sh
+. "$(dirname "$0")/preamble.sh"
 build_only=0
 if [ "${1:-}" = --build ]; then
     build_only=1
@@ -22,8 +23,8 @@ have() { command -v "$1" >/dev/null 2>&1; }
 loader() {
     local own=${VELMORA_WINE:-}
     [ "$1" = "${VELMORA_ARCH:-x64}" ] || own=""
-    # shellcheck source=tools/wine-paths.sh
-    VELMORA_ARCH=$1 VELMORA_WINE=$own bash -c '. "$0"; echo "$wine"' "$root/tools/wine-paths.sh"
+    # shellcheck source=scripts/wine-paths.sh
+    VELMORA_ARCH=$1 VELMORA_WINE=$own bash -c '. "$0"; echo "$wine"' "$scripts/wine-paths.sh"
 }
 for arch in "$@"; do
     wine=$(loader "$arch")
@@ -42,8 +43,7 @@ for arch in "$@"; do
             fi
             ;;
         *)
-            echo "bootstrap: unknown architecture '$arch' (x64 or x86)" >&2
-            exit 1
+            die "unknown architecture '$arch' (x64 or x86)"
             ;;
     esac
 done
@@ -68,8 +68,7 @@ if [ "$(id -u)" -ne 0 ]; then
     if ! have sudo; then
         how="apt-get install ${need[*]}"
         [ "$i386" = 0 ] || how="dpkg --add-architecture i386 && apt-get update && $how"
-        echo "bootstrap: needs root to install ${need[*]}: run '$how' as root" >&2
-        exit 1
+        die "needs root to install ${need[*]}: run '$how' as root"
     fi
     sudo=(sudo)
 fi

@@ -4,17 +4,12 @@
 # and a desktop of its own, so no run covers another's windows), and so do the tests that start
 # sessions of their own. With arguments, CTest gets them and runs in one session.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD:-$root/build}
-insession=$root/tools/in-session.sh
+# shellcheck source=scripts/preamble.sh
+. "$(dirname "$0")/preamble.sh"
+insession=$scripts/in-session.sh
 ctest=(ctest --test-dir "$build" --output-on-failure --timeout 300)
 
-if [ "${1:-}" = --check ]; then
-    exec "$insession" test --desktop -- true
-fi
-if [ "${1:-}" != --in-session ]; then
-    exec "$insession" test --desktop -- "$0" --in-session "$@"
-fi
+session "${1:-}" test --desktop -- "$0" --in-session "$@"
 shift
 if [ $# -gt 0 ]; then
     exec "${ctest[@]}" "$@"

@@ -1,23 +1,8 @@
-#include "support/Pixels.h"
+#include "outside/Image.h"
 
 #include <cstdio>
 
-namespace {
-
-Image FromDib(const void* pBits, int cx, int cy) {
-    Image img;
-    img.cx = cx;
-    img.cy = cy;
-    img.px.resize(static_cast<size_t>(cx) * cy);
-    const auto* p = static_cast<const DWORD*>(pBits);
-    for (size_t i = 0; i < img.px.size(); ++i) {
-        DWORD bgra = p[i];
-        img.px[i] = RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
-    }
-    return img;
-}
-
-}  // namespace
+#include "outside/Window.h"
 
 DibSurface::DibSurface(int cx, int cy) : m_cx(cx), m_cy(cy) {
     HDC hdcScreen = ::GetDC(nullptr);
@@ -31,7 +16,9 @@ DibSurface::DibSurface(int cx, int cy) : m_cx(cx), m_cy(cy) {
         bi.bmiHeader.biBitCount = 32;
         bi.bmiHeader.biCompression = BI_RGB;
         m_hbm = ::CreateDIBSection(hdcScreen, &bi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
-        m_hOld = ::SelectObject(m_hdc, m_hbm);
+        if (m_hbm != nullptr) {
+            m_hOld = ::SelectObject(m_hdc, m_hbm);
+        }
     }
     ::ReleaseDC(nullptr, hdcScreen);
 }
@@ -49,44 +36,48 @@ Image DibSurface::Read() const {
         return Image{};
     }
     ::GdiFlush();
-    return FromDib(m_pBits, m_cx, m_cy);
-}
-
-Image CaptureDC(HDC hdcSrc, int cx, int cy) {
-    DibSurface surface(cx, cy);
-    ::BitBlt(surface.Dc(), 0, 0, cx, cy, hdcSrc, 0, 0, SRCCOPY);
-    return surface.Read();
-}
-
-void PumpMessages() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+    Image img(m_cx, m_cy);
+    const auto* p = static_cast<const DWORD*>(m_pBits);
+    for (size_t i = 0; i < img.px.size(); ++i) {
+        const DWORD bgra = p[i];
+        img.px[i] = RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
     }
+    return img;
 }
 
-void PaintNow(HWND hWnd) {
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpMessages();
-    ::GdiFlush();
+Image CaptureDC(HDC hdc, const RECT& rc) {
+    const int cx = rc.right - rc.left;
+    const int cy = rc.bottom - rc.top;
+    if (hdc == nullptr || cx <= 0 || cy <= 0) {
+        return Image{};
+    }
+    DibSurface surface(cx, cy);
+    if (surface.Bits() == nullptr ||
+        !::BitBlt(surface.Dc(), 0, 0, cx, cy, hdc, rc.left, rc.top, SRCCOPY | CAPTUREBLT)) {
+        return Image{};
+    }
+    return surface.Read();
 }
 
 Image CaptureClientRect(HWND hWnd, const RECT& rc) {
     PaintNow(hWnd);
-    int cx = rc.right - rc.left;
-    int cy = rc.bottom - rc.top;
-    DibSurface surface(cx, cy);
     HDC hdcWindow = ::GetDC(hWnd);
-    ::BitBlt(surface.Dc(), 0, 0, cx, cy, hdcWindow, rc.left, rc.top, SRCCOPY);
+    Image img = CaptureDC(hdcWindow, rc);
     ::ReleaseDC(hWnd, hdcWindow);
-    return surface.Read();
+    return img;
 }
 
 Image CaptureClient(HWND hWnd) {
     RECT rc;
     ::GetClientRect(hWnd, &rc);
     return CaptureClientRect(hWnd, rc);
+}
+
+Image CaptureScreen(const RECT& rc) {
+    HDC hdcScreen = ::GetDC(nullptr);
+    Image img = CaptureDC(hdcScreen, rc);
+    ::ReleaseDC(nullptr, hdcScreen);
+    return img;
 }
 
 Image LoadBitmapImage(HINSTANCE hModule, UINT nID) {
@@ -97,27 +88,13 @@ Image LoadBitmapImage(HINSTANCE hModule, UINT nID) {
     }
     BITMAP bm{};
     ::GetObjectA(hbm, sizeof bm, &bm);
-    HDC hdcScreen = ::GetDC(nullptr);
-    HDC hdc = ::CreateCompatibleDC(hdcScreen);
+    HDC hdc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ hOld = ::SelectObject(hdc, hbm);
-    Image img = CaptureDC(hdc, bm.bmWidth, bm.bmHeight);
+    Image img = CaptureDC(hdc, RECT{0, 0, bm.bmWidth, bm.bmHeight});
     ::SelectObject(hdc, hOld);
     ::DeleteDC(hdc);
-    ::ReleaseDC(nullptr, hdcScreen);
     ::DeleteObject(hbm);
     return img;
-}
-
-const Image& TileImage() {
-    static const Image s_tile = LoadBitmapImage(::GetModuleHandleA(nullptr), 129);
-    return s_tile;
-}
-
-RECT RectInParent(HWND hParent, HWND hChild) {
-    RECT rc;
-    ::GetWindowRect(hChild, &rc);
-    ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
 }
 
 std::string ColorName(COLORREF clr) {

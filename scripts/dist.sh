@@ -1,27 +1,19 @@
 #!/usr/bin/env bash
 # What `make dist` runs: Velmora.exe for x86 and for x64, each built twice from nothing in two
 # build folders of different names and depths, the two compared byte for byte and searched for
-# the paths they were built in; then the pair checked against each other (tools/dist-check.sh),
+# the paths they were built in; then the pair checked against each other (scripts/dist-check.sh),
 # copied to dist/Velmora-x86.exe and dist/Velmora-x64.exe, and listed in dist/SHA256SUMS.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/preamble.sh
+. "$(dirname "$0")/preamble.sh"
 work=$root/build-dist
 out=$root/dist
 jobs=$(nproc)
 
-die() {
-    echo "dist: $*" >&2
-    exit 1
-}
+"$scripts/bootstrap.sh" --build x86 x64
 
-"$root/tools/bootstrap.sh" --build x86 x64
-
-toolchain() {
-    case $1 in
-        x86) echo "$root/cmake/mingw-w64-i686.cmake" ;;
-        x64) echo "$root/cmake/mingw-w64.cmake" ;;
-    esac
-}
+# The Makefile maps an architecture to its toolchain.
+toolchain() { make -s -C "$root" toolchain ARCH="$1"; }
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -45,7 +37,7 @@ for arch in x86 x64; do
         die "two builds for $arch differ: ${dirs[0]}/Velmora.exe and ${dirs[1]}/Velmora.exe"
 done
 
-"$root/tools/dist-check.sh" "$work/a/x86/Velmora.exe" "$work/a/x64/Velmora.exe" ||
+"$scripts/dist-check.sh" "$work/a/x86/Velmora.exe" "$work/a/x64/Velmora.exe" ||
     die "the x86 and x64 executables do not match"
 
 rm -rf "$out"

@@ -1,4 +1,4 @@
-#include "support/Fixtures.h"
+#include "support/WithoutResource.h"
 
 #include "Module.h"
 

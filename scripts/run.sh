@@ -3,10 +3,9 @@
 # until it is closed. Without one: the demo on a private virtual display, a screenshot of its
 # first complete paint in build/screenshot.png, and its path printed.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD:-$root/build}
-insession=$root/tools/in-session.sh
-wine_run=$root/tools/wine-run
+# shellcheck source=scripts/preamble.sh
+. "$(dirname "$0")/preamble.sh"
+wine_run=$scripts/wine-run
 
 if [ "${1:-}" = --shot ]; then
     # Inside the session: start the demo, wait for its first complete paint, take it, close it.
@@ -20,22 +19,16 @@ if [ "${1:-}" = --shot ]; then
     for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
     kill "$app_pid" 2>/dev/null || true
     if [ "$status" -ne 0 ] || [ ! -s "$shot" ]; then
-        echo "run: no screenshot was taken" >&2
-        exit 1
+        die "no screenshot was taken"
     fi
     echo "$shot"
     exit 0
 fi
 
-# With --check: only the session's check, before anything is built.
-check=0
-[ "${1:-}" = --check ] && check=1
 if [ -n "${DISPLAY:-}" ]; then
     # No virtual desktop: the window is an ordinary window of the user's display.
-    [ "$check" = 1 ] && exec "$insession" run --user-display -- true
-    exec "$insession" run --user-display -- "$wine_run" "$build/Velmora.exe"
+    session "${1:-}" run --user-display -- "$wine_run" "$build/Velmora.exe"
 fi
-[ "$check" = 1 ] && exec "$insession" shot --desktop -- true
 # Runs that join one session take their screenshots one after the other: one demo window on the
 # desktop at a time, and one writer of the picture.
-exec "$insession" shot --desktop -- flock -o "$build/screenshot.lock" "$0" --shot
+session "${1:-}" shot --desktop -- flock -o "$build/screenshot.lock" "$0" --shot

@@ -9,12 +9,10 @@
 # TARGET, and copies the screenshot out. Without --release: both releases, one after the other.
 # Needs root (chroot and mounts).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD:-$root/build}
+# shellcheck source=scripts/preamble.sh
+. "$(dirname "$0")/preamble.sh"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/velmora
 
-say() { echo "fresh-check: $*" >&2; }
-die() { say "$*"; exit 1; }
 # Under sudo, what this writes into the user's build folder stays the user's: a build folder
 # owned by root would break their next make test.
 give_back() {

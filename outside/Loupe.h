@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Picture.h"
+#include "outside/Image.h"
 
 // A line along pixel boundaries of the source picture. A vertical one at boundary nAt runs
 // between source columns nAt - 1 and nAt, along rows nFrom to nTo (exclusive); a horizontal
@@ -18,16 +18,16 @@ struct Mark {
     int nAt;
     int nFrom;
     int nTo;
-    uint32_t clr;
+    COLORREF clr;
     int nSide;
 };
 
 // Every boundary, faint, where the tiling of period cxTile x cyTile, anchored at source (x0, y0),
 // starts a new tile, across the whole source.
 void AddSeams(std::vector<Mark>& marks, const Image& source, int x0, int y0, int cxTile, int cyTile,
-              uint32_t clr);
+              COLORREF clr);
 // The four edges of rc, in source pixels, laid outside it.
-void AddOutline(std::vector<Mark>& marks, const RECT& rc, uint32_t clr);
+void AddOutline(std::vector<Mark>& marks, const RECT& rc, COLORREF clr);
 
 // Each pixel as a square of nCell pixels with a one-pixel grid line after it, and one before
 // the first: the picture is n * (nCell + 1) + 1 pixels across. Marks colour the grid lines.
@@ -39,4 +39,4 @@ Image Magnify(const Image& source, int nScale, const std::vector<Mark>& marks);
 // A rectangle of the picture; the part of rc outside it is left out.
 Image Crop(const Image& source, RECT rc);
 // Pictures one below the other, left-aligned, nGap rows of clrGap between them.
-Image Stack(const std::vector<Image>& images, int nGap, uint32_t clrGap);
+Image Stack(const std::vector<Image>& images, int nGap, COLORREF clrGap);

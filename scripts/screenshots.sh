@@ -3,20 +3,15 @@
 # through its main states by Snapshot, each saved to docs/screenshots; then the pictures of
 # docs/technique.md, taken by Technique from the program's own dialog and group box.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD:-$root/build}
+# shellcheck source=scripts/preamble.sh
+. "$(dirname "$0")/preamble.sh"
 out=$root/docs/screenshots
 technique=$root/docs/technique
-wine_run=$root/tools/wine-run
+wine_run=$scripts/wine-run
 names=(main disabled text-color about)
 
-if [ "${1:-}" = --check ]; then
-    exec "$root/tools/in-session.sh" screenshots --desktop -- true
-fi
-if [ "${1:-}" != --in-session ]; then
-    # Always a private display: exact colours, and nothing pops up on the user's screen.
-    exec "$root/tools/in-session.sh" screenshots --desktop -- "$0" --in-session
-fi
+# Always a private display: exact colours, and nothing pops up on the user's screen.
+session "${1:-}" screenshots --desktop -- "$0" --in-session
 
 mkdir -p "$out" "$technique"
 # A state the build cannot show yet leaves no stale picture behind.
