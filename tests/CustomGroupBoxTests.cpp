@@ -69,6 +69,40 @@ void Repaint(HWND hCtrl, int nTimes = 1) {
     }
 }
 
+// Where a test puts its group box on the tiled test dialog, and how the box is made.
+struct BoxPlace {
+    RECT rc;  // in the dialog's client area
+    const char* caption = kCaption;
+    bool bLetters = true;  // the dialog answers with kLetters for the text, or its own colour
+    bool bFont = true;     // the dialog's font, or none
+    const char* pszClass = "BUTTON";
+};
+
+// What a test of the box on the tiled test dialog works with: the running dialog, the box
+// made on it, and the screen with what the model expects there, looked at when asked.
+struct OpenBox {
+    CTestTiledDialog& dlg;
+    HWND hDlg;
+    CTestGroupBox& box;
+    HWND hCtrl;
+    ControlView View() const { return ViewControl(hDlg, hCtrl, dlg.m_clrText); }
+};
+
+// Runs the tiled test dialog with a group box made as the place says, and the test's body
+// on them while the dialog runs.
+void OnTiledDialog(const BoxPlace& place, const std::function<void(const OpenBox&)>& body) {
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    if (place.bLetters) {
+        dlg.m_clrText = kLetters;
+    }
+    RunModal(dlg, [&](HWND hDlg) {
+        CTestGroupBox box;
+        HWND hCtrl = box.Create(hDlg, place.caption, place.rc, place.bFont, place.pszClass);
+        ASSERT_NE(hCtrl, nullptr);
+        body(OpenBox{dlg, hDlg, box, hCtrl});
+    });
+}
+
 TEST(CustomGroupBox, LoadsItsOwnTileFromTheResourceModule) {
     ASSERT_EQ(LoadedTile().cx, 75);
     CTestGroupBox box;
@@ -111,17 +145,13 @@ TEST(CustomGroupBox, HoldsOnlyItsTileAndReleasesIt) {
     }
     EXPECT_EQ(CountCreatableGdiObjects(), nBefore);
 
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HBITMAP hTile = box.m_bmpTile.GetSafeHandle();
-        HWND hCtrl = box.Create(hDlg, kCaption, {20, 20, 220, 60});
-        ASSERT_NE(hCtrl, nullptr);
-        PaintNow(hDlg);
+    OnTiledDialog({.rc = {20, 20, 220, 60}, .bLetters = false}, [&](const OpenBox& o) {
+        HBITMAP hTile = o.box.m_bmpTile.GetSafeHandle();
+        PaintNow(o.hDlg);
         EXPECT_EQ(::GetObjectType(hTile), static_cast<DWORD>(OBJ_BITMAP));
-        ::DestroyWindow(hCtrl);
-        EXPECT_EQ(box.m_hWnd, nullptr);
-        EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr);
+        ::DestroyWindow(o.hCtrl);
+        EXPECT_EQ(o.box.m_hWnd, nullptr);
+        EXPECT_EQ(o.box.m_bmpTile.GetSafeHandle(), nullptr);
         EXPECT_EQ(::GetObjectType(hTile), 0u) << "deleted with the window";
     });
 }
@@ -140,22 +170,17 @@ class CustomGroupBoxCaptionBackground : public ::testing::TestWithParam<OffsetCa
 TEST_P(CustomGroupBoxCaptionBackground, ContinuesTheParentsPattern) {
     const OffsetCase& c = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {c.px, c.py, c.px + 200, c.py + 40});
-        ASSERT_NE(hCtrl, nullptr);
-        dlg.m_log.bCapture = true;
-        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+    OnTiledDialog({.rc = {c.px, c.py, c.px + 200, c.py + 40}}, [&](const OpenBox& o) {
+        o.dlg.m_log.bCapture = true;
+        const ControlView v = o.View();
         const auto& [screen, s, e] = v;
         ASSERT_EQ(s.px, c.px);
         ASSERT_EQ(s.py, c.py);
         ASSERT_GT(e.w, 100);
 
-        const CtlColorLog& log = dlg.m_log;
+        const CtlColorLog& log = o.dlg.m_log;
         ASSERT_GE(log.nRequests, 1);
-        EXPECT_EQ(log.hFrom, hCtrl);
+        EXPECT_EQ(log.hFrom, o.hCtrl);
         EXPECT_EQ(log.nKind, static_cast<UINT>(CTLCOLOR_BTN));
         EXPECT_EQ(log.nDcType, static_cast<DWORD>(OBJ_MEMDC)) << "an off-screen surface";
         EXPECT_EQ(log.sizeBitmap.cx, e.w + 4);
@@ -234,19 +259,14 @@ TEST_P(CustomGroupBoxGeometry, FrameHalfACaptionDownAndOpenAcrossTheCaption) {
     HFONT hFont = c.nHeight != 0 ? ::CreateFontA(-c.nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0,
                                                  ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif")
                                  : nullptr;
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 240, cy = 70, px = 20, py = 20;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
+    const int cx = 240, cy = 70, px = 20, py = 20;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
         if (hFont != nullptr) {
-            ::SendMessageA(hCtrl, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+            ::SendMessageA(o.hCtrl, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
         }
-        Image screen = CaptureClient(hDlg);
-        Image img = CaptureClientRect(hDlg, {px, py, px + cx, py + cy});
-        SIZE ext = Measure(FontOf(hCtrl), kCaption);
+        Image screen = CaptureClient(o.hDlg);
+        Image img = CaptureClientRect(o.hDlg, {px, py, px + cx, py + cy});
+        SIZE ext = Measure(FontOf(o.hCtrl), kCaption);
         const int w = ext.cx, h = ext.cy, half = h / 2;
         if (c.nHeight != 0) {
             EXPECT_GT(h, 13) << "a taller font";
@@ -267,7 +287,7 @@ TEST_P(CustomGroupBoxGeometry, FrameHalfACaptionDownAndOpenAcrossTheCaption) {
 
         // Across the caption block the top lines are open: the block shows there, the
         // stone and the letters.
-        Scene s = SceneOf(hCtrl, kLetters);
+        Scene s = SceneOf(o.hCtrl, kLetters);
         Expected e = ExpectControl(s);
         ASSERT_EQ(e.h, h);
         int nOpen = 0;
@@ -294,15 +314,12 @@ INSTANTIATE_TEST_SUITE_P(Fonts, CustomGroupBoxGeometry,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CustomGroupBox, EmptyCaptionLeavesTheTopLinesUnbroken) {
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 150, cy = 50, px = 30, py = 30;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, "", {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
-        Image screen = CaptureClient(hDlg);
-        Image img = CaptureClientRect(hDlg, {px, py, px + cx, py + cy});
-        const int half = Measure(FontOf(hCtrl), "A").cy / 2;
+    const int cx = 150, cy = 50, px = 30, py = 30;
+    const BoxPlace place = {.rc = {px, py, px + cx, py + cy}, .caption = "", .bLetters = false};
+    OnTiledDialog(place, [&](const OpenBox& o) {
+        Image screen = CaptureClient(o.hDlg);
+        Image img = CaptureClientRect(o.hDlg, {px, py, px + cx, py + cy});
+        const int half = Measure(FontOf(o.hCtrl), "A").cy / 2;
         EXPECT_EQ(half, 6);
         const FrameColumn frames = EnabledFrames();
         for (int k = 0; k < 3; ++k) {
@@ -311,21 +328,16 @@ TEST(CustomGroupBox, EmptyCaptionLeavesTheTopLinesUnbroken) {
             label += std::to_string(k);
             ExpectRun(img, k, half + k, 1, 0, cx - 1 - 2 * k, frames.clr[k][0], label);
         }
-        const Scene s = SceneOf(hCtrl, dlg.m_clrText);
+        const Scene s = SceneOf(o.hCtrl, o.dlg.m_clrText);
         EXPECT_TRUE(MatchesModel(screen, s, ExpectControl(s)));
     });
 }
 
 TEST(CustomGroupBox, CaptionWiderThanTheControlIsCutOffAtItsEdge) {
     ASSERT_FALSE(TileShows(kLetters));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 70, cy = 40, px = 30, py = 30;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
-        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+    const int cx = 70, cy = 40, px = 30, py = 30;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
+        const ControlView v = o.View();
         const auto& [screen, s, e] = v;
         ASSERT_GT(kCaptionLeft + e.w + 4, cx + 40) << "the caption reaches well past the edge";
 
@@ -347,23 +359,18 @@ TEST(CustomGroupBox, CaptionWiderThanTheControlIsCutOffAtItsEdge) {
 // the dialog's text colour; every change of state repaints the whole control.
 TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
     ASSERT_FALSE(TileShows(kLetters));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 220, cy = 50, px = 25, py = 25;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
-        PaintNow(hDlg);
+    const int cx = 220, cy = 50, px = 25, py = 25;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
+        PaintNow(o.hDlg);
         for (BOOL bEnable : {FALSE, TRUE, FALSE}) {
             SCOPED_TRACE(bEnable ? "enabled again" : "disabled");
-            ::EnableWindow(hCtrl, bEnable);
+            ::EnableWindow(o.hCtrl, bEnable);
             // The control asks for its whole repaint itself.
             RECT rcUpdate{};
-            EXPECT_TRUE(::GetUpdateRect(hCtrl, &rcUpdate, FALSE));
+            EXPECT_TRUE(::GetUpdateRect(o.hCtrl, &rcUpdate, FALSE));
             EXPECT_TRUE(CRect(rcUpdate) == CRect(0, 0, cx, cy));
 
-            const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+            const ControlView v = o.View();
             const auto& [screen, s, e] = v;
             ASSERT_EQ(s.bEnabled, bEnable != FALSE);
             EXPECT_TRUE(MatchesModel(v));
@@ -421,17 +428,12 @@ TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
 TEST(CustomGroupBox, CaptionIsDrawnInTheColourTheParentSets) {
     ASSERT_FALSE(TileShows(kLetters));
     ASSERT_FALSE(TileShows(kOtherLetters));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
-        ASSERT_NE(hCtrl, nullptr);
+    OnTiledDialog({.rc = {30, 30, 250, 80}}, [&](const OpenBox& o) {
         for (COLORREF clr : {kLetters, kOtherLetters, kLetters}) {
             SCOPED_TRACE(ColorName(clr));
-            dlg.m_clrText = clr;
-            ::InvalidateRect(hDlg, nullptr, TRUE);
-            const ControlView v = ViewControl(hDlg, hCtrl, clr);
+            o.dlg.m_clrText = clr;
+            ::InvalidateRect(o.hDlg, nullptr, TRUE);
+            const ControlView v = o.View();
             const auto& [screen, s, e] = v;
             std::vector<bool> letters = LettersOnScreen(screen, s, e, clr);
             EXPECT_EQ(letters, TextMask(s.hFont, s.caption, e.w + 4, e.h, 0, 0));
@@ -453,13 +455,8 @@ class CustomGroupBoxPrefix : public ::testing::TestWithParam<PrefixCase> {};
 TEST_P(CustomGroupBoxPrefix, AmpersandsAreNotDrawn) {
     const PrefixCase& c = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, c.caption, {30, 30, 230, 80});
-        ASSERT_NE(hCtrl, nullptr);
-        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+    OnTiledDialog({.rc = {30, 30, 230, 80}, .caption = c.caption}, [&](const OpenBox& o) {
+        const ControlView v = o.View();
         const auto& [screen, s, e] = v;
         SIZE shown = Measure(s.hFont, c.shown, DT_NOPREFIX);
         EXPECT_EQ(e.w, shown.cx) << "measured without the ampersand";
@@ -507,15 +504,10 @@ INSTANTIATE_TEST_SUITE_P(Captions, CustomGroupBoxPrefix,
 
 // A control without a font measures and draws with the system's default GUI font.
 TEST(CustomGroupBox, WithoutAFontUsesTheDefaultGuiFont) {
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80}, false);
-        ASSERT_NE(hCtrl, nullptr);
-        ASSERT_EQ(FontOf(hCtrl), nullptr);
-        Image screen = CaptureClient(hDlg);
-        Scene s = SceneOf(hCtrl, kLetters);
+    OnTiledDialog({.rc = {30, 30, 250, 80}, .bFont = false}, [&](const OpenBox& o) {
+        ASSERT_EQ(FontOf(o.hCtrl), nullptr);
+        Image screen = CaptureClient(o.hDlg);
+        Scene s = SceneOf(o.hCtrl, kLetters);
         s.hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
         Expected e = ExpectControl(s);
         EXPECT_GT(e.h, 0);
@@ -549,27 +541,23 @@ TEST(CustomGroupBox, WithoutTheTileTheCaptionStandsOnTheDialogColour) {
 // Every paint gives back all it made: after many, the process holds as many objects as
 // before, whichever way the control looks.
 TEST(CustomGroupBox, PaintsLeaveNoGdiObjectBehind) {
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
-        ASSERT_NE(hCtrl, nullptr);
-        Repaint(hCtrl, 3);
-        ::EnableWindow(hCtrl, FALSE);
-        Repaint(hCtrl, 3);
-        ::EnableWindow(hCtrl, TRUE);
-        PaintNow(hDlg);
+    OnTiledDialog({.rc = {30, 30, 250, 80}, .bLetters = false}, [&](const OpenBox& o) {
+        Repaint(o.hCtrl, 3);
+        ::EnableWindow(o.hCtrl, FALSE);
+        Repaint(o.hCtrl, 3);
+        ::EnableWindow(o.hCtrl, TRUE);
+        PaintNow(o.hDlg);
 
         int nBefore = CountCreatableGdiObjects();
-        int nRequests = dlg.m_log.nRequests;
-        Repaint(hCtrl, 200);
-        ::EnableWindow(hCtrl, FALSE);
-        Repaint(hCtrl, 200);
-        ::EnableWindow(hCtrl, TRUE);
-        ::SetWindowTextA(hCtrl, "");
-        Repaint(hCtrl, 100);
-        PaintNow(hDlg);
-        EXPECT_GE(dlg.m_log.nRequests - nRequests, 500) << "every paint asked for the colour";
+        int nRequests = o.dlg.m_log.nRequests;
+        Repaint(o.hCtrl, 200);
+        ::EnableWindow(o.hCtrl, FALSE);
+        Repaint(o.hCtrl, 200);
+        ::EnableWindow(o.hCtrl, TRUE);
+        ::SetWindowTextA(o.hCtrl, "");
+        Repaint(o.hCtrl, 100);
+        PaintNow(o.hDlg);
+        EXPECT_GE(o.dlg.m_log.nRequests - nRequests, 500) << "every paint asked for the colour";
         EXPECT_EQ(CountCreatableGdiObjects(), nBefore);
     });
 }
@@ -584,36 +572,34 @@ TEST(CustomGroupBox, PaintLeavesThePaintDcAsItFoundIt) {
     wc.lpszClassName = "VelmoraOwnDcButton";
     ::RegisterClassA(&wc);
 
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80}, true, wc.lpszClassName);
-        ASSERT_NE(hCtrl, nullptr);
+    const BoxPlace place = {
+        .rc = {30, 30, 250, 80}, .bLetters = false, .pszClass = wc.lpszClassName};
+    OnTiledDialog(place, [&](const OpenBox& o) {
         HGDIOBJ hFont = ::GetStockObject(ANSI_FIXED_FONT);
-        int nRequests = dlg.m_log.nRequests;
+        int nRequests = o.dlg.m_log.nRequests;
         for (BOOL bEnable : {TRUE, FALSE}) {
             // The button's own handling of the change draws into the context as well.
-            ::EnableWindow(hCtrl, bEnable);
-            PaintNow(hDlg);
-            HDC hdc = ::GetDC(hCtrl);
+            ::EnableWindow(o.hCtrl, bEnable);
+            PaintNow(o.hDlg);
+            HDC hdc = ::GetDC(o.hCtrl);
             ::SelectObject(hdc, hFont);
             ::SetTextColor(hdc, RGB(1, 2, 3));
             ::SetBkColor(hdc, RGB(4, 5, 6));
             ::SetBkMode(hdc, OPAQUE);
-            ::ReleaseDC(hCtrl, hdc);
+            ::ReleaseDC(o.hCtrl, hdc);
 
-            Repaint(hCtrl);
-            HDC hdcAfter = ::GetDC(hCtrl);
+            Repaint(o.hCtrl);
+            HDC hdcAfter = ::GetDC(o.hCtrl);
             EXPECT_EQ(hdcAfter, hdc) << "its own context";
             EXPECT_EQ(::GetCurrentObject(hdcAfter, OBJ_FONT), hFont);
             EXPECT_EQ(::GetTextColor(hdcAfter), RGB(1, 2, 3));
             EXPECT_EQ(::GetBkColor(hdcAfter), RGB(4, 5, 6));
             EXPECT_EQ(::GetBkMode(hdcAfter), OPAQUE);
             EXPECT_EQ(::GetMapMode(hdcAfter), MM_TEXT);
-            ::ReleaseDC(hCtrl, hdcAfter);
+            ::ReleaseDC(o.hCtrl, hdcAfter);
         }
-        EXPECT_GE(dlg.m_log.nRequests - nRequests, 2) << "the control painted";
-        ::DestroyWindow(hCtrl);
+        EXPECT_GE(o.dlg.m_log.nRequests - nRequests, 2) << "the control painted";
+        ::DestroyWindow(o.hCtrl);
     });
     ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
@@ -744,25 +730,20 @@ class CustomGroupBoxMessages : public ::testing::TestWithParam<std::tuple<Messag
 TEST_P(CustomGroupBoxMessages, LeaveTheCustomLook) {
     const auto& [c, bEnabled] = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 230, cy = 50, px = 27, py = 31;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
-        ::EnableWindow(hCtrl, bEnabled);
-        PaintNow(hDlg);
+    const int cx = 230, cy = 50, px = 27, py = 31;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
+        ::EnableWindow(o.hCtrl, bEnabled);
+        PaintNow(o.hDlg);
 
-        c.send(hCtrl, hDlg);
-        ASSERT_TRUE(::IsWindow(hCtrl));
-        PaintNow(hDlg);
-        const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+        c.send(o.hCtrl, o.hDlg);
+        ASSERT_TRUE(::IsWindow(o.hCtrl));
+        PaintNow(o.hDlg);
+        const ControlView v = o.View();
         const auto& [screen, s, e] = v;
         ASSERT_EQ(s.bEnabled, bEnabled);
         EXPECT_TRUE(MatchesModel(v));
         if (c.stateMask != 0) {
-            EXPECT_EQ(::SendMessageA(hCtrl, BM_GETSTATE, 0, 0) & c.stateMask, c.state);
+            EXPECT_EQ(::SendMessageA(o.hCtrl, BM_GETSTATE, 0, 0) & c.stateMask, c.state);
         }
     });
 }
@@ -785,13 +766,8 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
     ASSERT_FALSE(TileShows(kLetters));
     constexpr COLORREF kUntouched = RGB(1, 2, 3);
     ASSERT_FALSE(TileShows(kUntouched));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 230, cy = 50, px = 27, py = 31;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
+    const int cx = 230, cy = 50, px = 27, py = 31;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
         struct {
             const char* label;
             UINT nMsg;
@@ -804,7 +780,7 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
             {"WM_PRINT, erase too", WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT, {0, 0}},
         };
         for (BOOL bEnable : {TRUE, FALSE}) {
-            ::EnableWindow(hCtrl, bEnable);
+            ::EnableWindow(o.hCtrl, bEnable);
             for (const auto& p : prints) {
                 SCOPED_TRACE(std::string(p.label) + (bEnable ? ", enabled" : ", disabled"));
                 const int ox = p.origin.x, oy = p.origin.y;
@@ -814,11 +790,11 @@ TEST(CustomGroupBox, PrintsWhatItPaints) {
                 ::FillRect(surface.Dc(), &rcAll, hbr);
                 ::DeleteObject(hbr);
                 ::SetViewportOrgEx(surface.Dc(), ox, oy, nullptr);
-                ::SendMessageA(hCtrl, p.nMsg, reinterpret_cast<WPARAM>(surface.Dc()), p.lParam);
+                ::SendMessageA(o.hCtrl, p.nMsg, reinterpret_cast<WPARAM>(surface.Dc()), p.lParam);
                 ::GdiFlush();
                 Image printed = surface.Read();
 
-                const ControlView v = ViewControl(hDlg, hCtrl, kLetters);
+                const ControlView v = o.View();
                 const auto& [screen, s, e] = v;
                 int nWrong = 0, nPainted = 0;
                 std::string first;
@@ -854,13 +830,9 @@ TEST(CustomGroupBox, HeldMessagesRepaintTheControlAndTheParentUnderIt) {
         WPARAM wParam;
         LPARAM lParam;
     };
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 230, cy = 50, px = 27, py = 31;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
-        const WPARAM font = static_cast<WPARAM>(::SendMessageA(hCtrl, WM_GETFONT, 0, 0));
+    const int cx = 230, cy = 50, px = 27, py = 31;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}, .bLetters = false}, [&](const OpenBox& o) {
+        const WPARAM font = static_cast<WPARAM>(::SendMessageA(o.hCtrl, WM_GETFONT, 0, 0));
         const HeldCase cases[] = {
             {"WM_UPDATEUISTATE", WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0},
             {"WM_SETFONT with redraw", WM_SETFONT, font, TRUE},
@@ -869,15 +841,15 @@ TEST(CustomGroupBox, HeldMessagesRepaintTheControlAndTheParentUnderIt) {
         };
         for (const HeldCase& c : cases) {
             SCOPED_TRACE(c.label);
-            PaintNow(hDlg);
-            ASSERT_FALSE(::GetUpdateRect(hDlg, nullptr, FALSE));
-            ::SendMessageA(hCtrl, c.nMsg, c.wParam, c.lParam);
+            PaintNow(o.hDlg);
+            ASSERT_FALSE(::GetUpdateRect(o.hDlg, nullptr, FALSE));
+            ::SendMessageA(o.hCtrl, c.nMsg, c.wParam, c.lParam);
             RECT rcUpdate{};
-            EXPECT_TRUE(::GetUpdateRect(hCtrl, &rcUpdate, FALSE));
+            EXPECT_TRUE(::GetUpdateRect(o.hCtrl, &rcUpdate, FALSE));
             EXPECT_TRUE(CRect(rcUpdate) == CRect(0, 0, cx, cy)) << "the whole control";
             HRGN hrgnParent = ::CreateRectRgn(0, 0, 0, 0);
             HRGN hrgnLeft = ::CreateRectRgn(px, py, px + cx, py + cy);
-            ::GetUpdateRgn(hDlg, hrgnParent, FALSE);
+            ::GetUpdateRgn(o.hDlg, hrgnParent, FALSE);
             EXPECT_EQ(::CombineRgn(hrgnLeft, hrgnLeft, hrgnParent, RGN_DIFF), NULLREGION)
                 << "the parent repaints all under the control";
             ::DeleteObject(hrgnLeft);
@@ -1105,17 +1077,12 @@ TEST_P(CustomGroupBoxPrinting, DrawsOnlyInsideTheControl) {
     const PrintCase& c = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
     ASSERT_FALSE(TileShows(kUntouched));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cy = 40, px = 30, py = 30, margin = 60;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + c.cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
+    const int cy = 40, px = 30, py = 30, margin = 60;
+    OnTiledDialog({.rc = {px, py, px + c.cx, py + cy}}, [&](const OpenBox& o) {
         if (c.bHidden) {
-            ::ShowWindow(hCtrl, SW_HIDE);
+            ::ShowWindow(o.hCtrl, SW_HIDE);
         }
-        const Expected e = ExpectControl(SceneOf(hCtrl, kLetters));
+        const Expected e = ExpectControl(SceneOf(o.hCtrl, kLetters));
 
         DibSurface surface(c.cx + 2 * margin, cy + 2 * margin);
         const RECT rcAll = {0, 0, c.cx + 2 * margin, cy + 2 * margin};
@@ -1123,7 +1090,7 @@ TEST_P(CustomGroupBoxPrinting, DrawsOnlyInsideTheControl) {
         ::FillRect(surface.Dc(), &rcAll, hbr);
         ::DeleteObject(hbr);
         ::SetViewportOrgEx(surface.Dc(), margin, margin, nullptr);
-        ::SendMessageA(hCtrl, c.nMsg, reinterpret_cast<WPARAM>(surface.Dc()), c.lParam);
+        ::SendMessageA(o.hCtrl, c.nMsg, reinterpret_cast<WPARAM>(surface.Dc()), c.lParam);
         const Image printed = surface.Read();
 
         int nWrong = 0, nOutside = 0, nPainted = 0;
@@ -1168,13 +1135,8 @@ INSTANTIATE_TEST_SUITE_P(
 // nothing outside the control's doubled rectangle changes.
 TEST(CustomGroupBox, PrintedIntoAScalingDcContinuesThePrintedParent) {
     ASSERT_FALSE(TileShows(kLetters));
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-    dlg.m_clrText = kLetters;
-    RunModal(dlg, [&](HWND hDlg) {
-        const int cx = 200, cy = 40, px = 22, py = 17, kScale = 2;
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy});
-        ASSERT_NE(hCtrl, nullptr);
+    const int cx = 200, cy = 40, px = 22, py = 17, kScale = 2;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
         const int cxAll = kScale * (px + cx + 20), cyAll = kScale * (py + cy + 20);
         auto print = [&](bool bBox) {
             DibSurface surface(cxAll, cyAll);
@@ -1182,24 +1144,24 @@ TEST(CustomGroupBox, PrintedIntoAScalingDcContinuesThePrintedParent) {
             ::SetMapMode(hdc, MM_ANISOTROPIC);
             ::SetWindowExtEx(hdc, 1, 1, nullptr);
             ::SetViewportExtEx(hdc, kScale, kScale, nullptr);
-            ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            ::SendMessageA(o.hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
             if (bBox) {
                 ::SetWindowOrgEx(hdc, -px, -py, nullptr);
-                ::SendMessageA(hCtrl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
+                ::SendMessageA(o.hCtrl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
             }
             return surface.Read();
         };
         const Image parent = print(false);
         const Image both = print(true);
 
-        // The caption block as the box measures it: in the scaling DC's logical units, doubled.
+        // The caption block as the o.box measures it: in the scaling DC's logical units, doubled.
         SIZE ext{};
         {
             DibSurface measure(1, 1);
             ::SetMapMode(measure.Dc(), MM_ANISOTROPIC);
             ::SetWindowExtEx(measure.Dc(), 1, 1, nullptr);
             ::SetViewportExtEx(measure.Dc(), kScale, kScale, nullptr);
-            HGDIOBJ hOld = ::SelectObject(measure.Dc(), FontOf(hCtrl));
+            HGDIOBJ hOld = ::SelectObject(measure.Dc(), FontOf(o.hCtrl));
             RECT rc = {0, 0, 0, 0};
             ::DrawTextA(measure.Dc(), kCaption, -1, &rc, DT_CALCRECT | DT_SINGLELINE);
             ::SelectObject(measure.Dc(), hOld);
