@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ChildWindow.h"
 #include "Peers.h"
 #include "Timing.h"
 #include "app/DemoApp.h"
@@ -35,7 +37,8 @@ struct Row {
     Ratio ratio;
     double goal = 0;  // 0: none
     const char* unit = "us";
-    std::string refusal;  // why there is no ratio
+    std::string refusal;   // why there is no ratio
+    double fixedCost = 0;  // us, beside a whole paint: the floor's paint timed with it
 };
 
 Row TimeRow(const std::string& figure, const std::vector<double>& a, const std::string& against,
@@ -49,39 +52,85 @@ std::string SizeText(int cx, int cy) {
     return sz;
 }
 
-// The floor of a paint: a window whose paint is one BitBlt of a ready bitmap, which its
-// creation hands it and its window data holds.
-struct ReadyImage {
-    HDC hdc = nullptr;
-    int cx = 0;
-    int cy = 0;
-};
-
-LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
-    if (nMsg == WM_NCCREATE) {
-        const auto* pCreate = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
-    }
-    const auto* pReady =
-        reinterpret_cast<const ReadyImage*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-    if (nMsg == WM_PAINT && pReady != nullptr) {
-        PAINTSTRUCT ps;
-        HDC hdc = ::BeginPaint(hWnd, &ps);
-        ::BitBlt(hdc, 0, 0, pReady->cx, pReady->cy, pReady->hdc, 0, 0, SRCCOPY);
-        ::EndPaint(hWnd, &ps);
-        return 0;
-    }
-    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
 CRect ClientRect(HWND hWnd) {
     CRect rc;
     ::GetClientRect(hWnd, rc);
     return rc;
 }
 
-std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
+// The floor of a paint: a window whose paint is one BitBlt of a ready bitmap, a copy of what
+// another window shows. Its paint is nearly all the fixed cost of getting a paint at all
+// (invalidate, dispatch, BeginPaint, EndPaint), which is the machine's; a paint less the
+// floor's, timed in the same round, is the painter's own work.
+class CFloor {
+public:
+    // A hidden child of hParent at rc (in the parent's client area) that shows what hPicture
+    // shows now at its client origin.
+    CFloor(HWND hParent, const CRect& rc, HWND hPicture) : m_cx(rc.Width()), m_cy(rc.Height()) {
+        CDC dcPicture(::GetDC(hPicture));
+        m_dcReady.CreateCompatibleDC(&dcPicture);
+        m_bmpReady.CreateBitmap(m_cx, m_cy, dcPicture.GetDeviceCaps(PLANES),
+                                dcPicture.GetDeviceCaps(BITSPIXEL), nullptr);
+        m_bmpSelected.emplace(m_dcReady.GetSafeHdc(), m_bmpReady.m_hObject);
+        m_dcReady.BitBlt(0, 0, m_cx, m_cy, &dcPicture, 0, 0, SRCCOPY);
+        ::ReleaseDC(hPicture, dcPicture);
+
+        m_hWnd = CreateChildWindow("VelmoraBenchFloor", &CFloor::WndProc, hParent, rc, "", this);
+    }
+    ~CFloor() {
+        if (m_hWnd != nullptr) {
+            ::DestroyWindow(m_hWnd);
+        }
+    }
+    CFloor(const CFloor&) = delete;
+    CFloor& operator=(const CFloor&) = delete;
+
+    HWND Handle() const { return m_hWnd; }
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
+        auto* pThis = static_cast<CFloor*>(ChildObject(hWnd, nMsg, lParam));
+        if (pThis != nullptr && nMsg == WM_PAINT) {
+            PAINTSTRUCT ps;
+            HDC hdc = ::BeginPaint(hWnd, &ps);
+            ::BitBlt(hdc, 0, 0, pThis->m_cx, pThis->m_cy, pThis->m_dcReady, 0, 0, SRCCOPY);
+            ::EndPaint(hWnd, &ps);
+            return 0;
+        }
+        if (pThis != nullptr && nMsg == WM_NCDESTROY) {
+            pThis->m_hWnd = nullptr;
+        }
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
+
+    // Data members
+    int m_cx;
+    int m_cy;
+    CDC m_dcReady;
+    CBitmap m_bmpReady;
+    std::optional<CSelection<HBITMAP>> m_bmpSelected;  // goes before the bitmap and the DC
+    HWND m_hWnd = nullptr;
+};
+
+// The box's own work against another's: each a paint less the floor, or each the sum of its
+// timed steps, round by round. No ratio where the baseline's own work is lost in the noise.
+Row OwnWorkRow(const std::string& figure, const std::vector<double>& own,
+               const std::string& against, const std::vector<double>& otherOwn, double goal) {
+    Row row = TimeRow(figure, own, against, otherOwn, goal);
+    if (Median(own) <= 0 || Median(otherOwn) <= 0) {
+        row.refusal = "no own work above the noise in this run";
+    }
+    return row;
+}
+
+// Whole paints, for the table that prints the fixed cost beside them, and own work, for the
+// verdicts.
+struct PaintRows {
+    std::vector<Row> wholePaints;
+    std::vector<Row> ownWork;
+};
+
+PaintRows MeasureGroupBoxes(HWND hDlg) {
     HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
     HWND hSystem = ::GetDlgItem(hDlg, IDC_DEFAULT_GROUP);
     CRect rcCustom = ClientRect(hCustom);
@@ -97,37 +146,31 @@ std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     PaintNow(hDlg);
 
     // The ready bitmap is the custom box's own picture, so the floor draws the same pixels.
-    CDC dcBox(::GetDC(hCustom));
-    CDC dcReady;
-    dcReady.CreateCompatibleDC(&dcBox);
-    CBitmap bmpReady;
-    bmpReady.CreateBitmap(rcCustom.Width(), rcCustom.Height(), dcBox.GetDeviceCaps(PLANES),
-                          dcBox.GetDeviceCaps(BITSPIXEL), nullptr);
-    auto bmpSelected = dcReady.SelectObject(bmpReady);
-    dcReady.BitBlt(0, 0, rcCustom.Width(), rcCustom.Height(), &dcBox, 0, 0, SRCCOPY);
-    ::ReleaseDC(hCustom, dcBox);
-    ReadyImage ready{dcReady, rcCustom.Width(), rcCustom.Height()};
-
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &FloorWndProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "VelmoraBenchFloor";
-    ::RegisterClassA(&wc);
     CRect rcPlace(ClientRectInParent(hDlg, hSystem));
-    HWND hFloor =
-        ::CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, rcPlace.left, rcPlace.top,
-                          rcCustom.Width(), rcCustom.Height(), hDlg, nullptr, wc.hInstance, &ready);
+    CFloor floor(hDlg,
+                 CRect(rcPlace.left, rcPlace.top, rcPlace.left + rcCustom.Width(),
+                       rcPlace.top + rcCustom.Height()),
+                 hCustom);
+    ::ShowWindow(floor.Handle(), SW_SHOWNA);
     PaintNow(hDlg);
 
     auto times = Interleave(kRounds, {[&] { return TimePaints(hCustom, kPaintsPerRound); },
                                       [&] { return TimePaints(hSystem, kPaintsPerRound); },
-                                      [&] { return TimePaints(hFloor, kPaintsPerRound); }});
-    ::DestroyWindow(hFloor);
-    const std::string figure =
-        "paint of the custom group box (" + SizeText(rcCustom.Width(), rcCustom.Height()) + ")";
-    return {
-        TimeRow(figure, times[0], "the system's group box, same size and caption", times[1], 1.2),
-        TimeRow(figure, times[0], "the floor: one BitBlt of a ready bitmap", times[2], 1.25)};
+                                      [&] { return TimePaints(floor.Handle(), kPaintsPerRound); }});
+    const std::string size = SizeText(rcCustom.Width(), rcCustom.Height());
+    const std::string figure = "paint of the custom group box (" + size + ")";
+    PaintRows rows;
+    rows.wholePaints = {
+        TimeRow(figure, times[0], "the system's group box, same size and caption", times[1], 0),
+        TimeRow(figure, times[0], "the floor: one BitBlt of a ready bitmap", times[2], 0)};
+    for (Row& row : rows.wholePaints) {
+        row.fixedCost = Median(times[2]) * 1e6;
+    }
+    rows.ownWork.push_back(
+        OwnWorkRow("own work of the custom group box (" + size + "): a paint less the floor",
+                   Differences(times[0], times[2]), "the system's group box: the same",
+                   Differences(times[1], times[2]), 2.0));
+    return rows;
 }
 
 Row MeasureErase(HWND hDlg) {
@@ -257,7 +300,11 @@ struct Case {
     int cxCaption = 0;
     std::vector<std::unique_ptr<CPeer>> peerWindows;
     std::vector<std::string> differences;  // per peer, empty when it paints the box's pixels
+    // With bFloor, a floor showing the box's picture, timed with the rest.
+    bool bFloor = false;
+    std::unique_ptr<CFloor> pFloor;
     size_t iBoxTimes = 0;
+    size_t iFloorTimes = SIZE_MAX;
     std::vector<size_t> iPeerTimes;
     // With bSteps, each peer timed a second time with its steps on the clock.
     bool bSteps = false;
@@ -280,6 +327,7 @@ struct StepColumn {
     std::string size;
     double paint = 0;  // us a paint, median over the rounds
     double steps[kPaintSteps] = {};
+    double sum = 0;   // the steps' own work together
     double rest = 0;  // the paint less its steps: invalidate, dispatch, BeginPaint, EndPaint
     std::string difference;
     Ratio toBox;  // for the box's own paint written again: to the box itself
@@ -296,7 +344,8 @@ struct GrowthRow {
 };
 
 struct PeerReport {
-    std::vector<Row> rows;
+    std::vector<Row> wholePaints;
+    std::vector<Row> ownWork;
     std::vector<GrowthRow> growth;
     std::vector<StepColumn> steps;
 };
@@ -307,23 +356,29 @@ size_t PeerIndex(const Case& c, PeerKind kind) {
     return static_cast<size_t>(std::find(c.peers.begin(), c.peers.end(), kind) - c.peers.begin());
 }
 
+// Round by round, the seconds a paint spent in all its steps together: its own work.
+std::vector<double> StepSums(const std::vector<StepTimes>& rounds) {
+    std::vector<double> sums;
+    for (const StepTimes& st : rounds) {
+        double sum = 0;
+        for (double seconds : st.seconds) {
+            sum += seconds;
+        }
+        sums.push_back(sum / (st.paints > 0 ? st.paints : 1));
+    }
+    return sums;
+}
+
 // The step times of a case's peer k, each the median over the rounds of its time a paint.
 StepColumn StepsOf(const Case& c, size_t k, const std::vector<std::vector<double>>& times) {
     StepColumn column{
-        c.peerWindows[k]->Kind(), SizeText(c.cx, c.cy), 0, {}, 0, c.differences[k], {}};
+        c.peerWindows[k]->Kind(), SizeText(c.cx, c.cy), 0, {}, 0, 0, c.differences[k], {}};
     const std::vector<double>& paints = times[c.iStepTimes[k]];
     const std::vector<StepTimes>& rounds = c.stepRounds[k];
+    const std::vector<double> sums = StepSums(rounds);
     column.paint = Median(paints) * 1e6;
-    std::vector<double> rest;
-    for (size_t r = 0; r < rounds.size() && r < paints.size(); ++r) {
-        double n = rounds[r].paints > 0 ? rounds[r].paints : 1;
-        double sum = 0;
-        for (double seconds : rounds[r].seconds) {
-            sum += seconds / n;
-        }
-        rest.push_back(paints[r] - sum);
-    }
-    column.rest = Median(rest) * 1e6;
+    column.sum = Median(sums) * 1e6;
+    column.rest = Median(Differences(paints, sums)) * 1e6;
     for (int s = 0; s < kPaintSteps; ++s) {
         std::vector<double> perPaint;
         for (const StepTimes& st : rounds) {
@@ -398,6 +453,9 @@ PeerReport MeasurePeers(HWND hDlg) {
     }
     constexpr size_t kAreaSeries = 0;
     constexpr size_t kCaptionSeries = 3;
+    for (size_t ic = kAreaSeries; ic < kAreaSeries + 3; ++ic) {
+        cases[ic].bFloor = true;
+    }
 
     // Room for the largest case, nothing else of the dialog in the way.
     std::vector<HWND> hidden;
@@ -432,6 +490,10 @@ PeerReport MeasurePeers(HWND hDlg) {
             c.hBox = c.pOwnBox->m_hWnd;
         }
         c.cxCaption = CaptionWidth(hDlg, hFont, text);
+        if (c.bFloor) {
+            stage.Show(c.hBox);
+            c.pFloor = std::make_unique<CFloor>(hDlg, rc, c.hBox);
+        }
         for (PeerKind kind : c.peers) {
             c.peerWindows.push_back(std::make_unique<CPeer>(kind, hDlg, rc, text.c_str(), hFont));
             c.differences.push_back(CheckPeer(hDlg, stage, c.hBox, *c.peerWindows.back()));
@@ -451,6 +513,9 @@ PeerReport MeasurePeers(HWND hDlg) {
     };
     for (Case& c : cases) {
         c.iBoxTimes = timed(c.hBox);
+        if (c.pFloor) {
+            c.iFloorTimes = timed(c.pFloor->Handle());
+        }
         for (auto& pPeer : c.peerWindows) {
             c.iPeerTimes.push_back(
                 pPeer->Kind() == PeerKind::kCaptionSurface ? SIZE_MAX : timed(pPeer->Handle()));
@@ -478,7 +543,7 @@ PeerReport MeasurePeers(HWND hDlg) {
     auto times = Interleave(kRounds, variants);
 
     PeerReport report;
-    for (size_t ic : {size_t{0}, size_t{1}, size_t{2}}) {
+    for (size_t ic = kAreaSeries; ic < kAreaSeries + 3; ++ic) {
         const Case& c = cases[ic];
         const std::string figure = "paint of the custom group box (" + SizeText(c.cx, c.cy) + ")";
         for (size_t k = 0; k < c.peerWindows.size(); ++k) {
@@ -486,15 +551,49 @@ PeerReport MeasurePeers(HWND hDlg) {
             if (kind == PeerKind::kCaptionSurface) {
                 continue;
             }
-            double goal = 0;
-            if (kind != PeerKind::kDirect && ic != 1) {
-                goal = ic == 0 ? 1.0 : 0.5;
-            }
             Row row =
-                TimeRow(figure, times[c.iBoxTimes], PeerName(kind), times[c.iPeerTimes[k]], goal);
-            row.refusal = c.differences[k];
-            report.rows.push_back(row);
+                TimeRow(figure, times[c.iBoxTimes], PeerName(kind), times[c.iPeerTimes[k]], 0);
+            row.fixedCost = Median(times[c.iFloorTimes]) * 1e6;
+            if (!c.differences[k].empty()) {
+                row.refusal = "other pixels, " + c.differences[k];
+            }
+            report.wholePaints.push_back(row);
         }
+    }
+
+    // The verdicts: the box's own work against each peer's at 1x and 16x, measured both ways.
+    for (size_t ic : {size_t{0}, size_t{2}}) {
+        const Case& c = cases[ic];
+        const std::string figure =
+            "own work of the custom group box (" + SizeText(c.cx, c.cy) + ")";
+        const std::vector<double>& floor = times[c.iFloorTimes];
+        const std::vector<double> boxLess = Differences(times[c.iBoxTimes], floor);
+        const size_t kWay = PeerIndex(c, PeerKind::kCaptionSurface);
+        const std::vector<double> waySteps = StepSums(c.stepRounds[kWay]);
+        std::vector<Row> less;
+        std::vector<Row> steps;
+        for (size_t k = 0; k < c.peerWindows.size(); ++k) {
+            PeerKind kind = c.peerWindows[k]->Kind();
+            if (kind == PeerKind::kCaptionSurface) {
+                continue;
+            }
+            const double goal = kind == PeerKind::kDirect ? 0 : ic == 0 ? 1.0 : 0.5;
+            const std::string against = std::string(PeerName(kind)) + ": the same";
+            less.push_back(OwnWorkRow(figure + ": a paint less the floor", boxLess, against,
+                                      Differences(times[c.iPeerTimes[k]], floor), goal));
+            steps.push_back(OwnWorkRow(figure + ": its steps' sum (the box's way)", waySteps,
+                                       against, StepSums(c.stepRounds[k]), goal));
+            for (Row* pRow : {&less.back(), &steps.back()}) {
+                if (!c.differences[k].empty()) {
+                    pRow->refusal = "other pixels, " + c.differences[k];
+                }
+            }
+            if (!c.differences[kWay].empty()) {
+                steps.back().refusal = "other pixels, " + c.differences[kWay];
+            }
+        }
+        report.ownWork.insert(report.ownWork.end(), less.begin(), less.end());
+        report.ownWork.insert(report.ownWork.end(), steps.begin(), steps.end());
     }
 
     for (size_t series : {kAreaSeries, kCaptionSeries}) {
@@ -530,7 +629,8 @@ PeerReport MeasurePeers(HWND hDlg) {
 }
 
 struct Report {
-    std::vector<Row> rows;
+    PaintRows paints;
+    std::vector<Row> rows;  // erase, start-up, memory
     PeerReport peers;
 };
 
@@ -552,7 +652,7 @@ protected:
         ::KillTimer(hDlg, idEvent);
         auto* pThis = static_cast<CBenchDialog*>(CWnd::FromHandlePermanent(hDlg));
         PaintNow(hDlg);
-        pThis->m_report.rows = MeasureGroupBoxes(hDlg);
+        pThis->m_report.paints = MeasureGroupBoxes(hDlg);
         pThis->m_report.rows.push_back(MeasureErase(hDlg));
         pThis->m_report.peers = MeasurePeers(hDlg);
         ::EndDialog(hDlg, IDOK);
@@ -671,22 +771,30 @@ std::string RatioText(const Ratio& r) {
     return sz;
 }
 
-void PrintRows(const std::vector<Row>& rows) {
-    std::printf("| figure | measured | against | baseline | ratio [quartiles] | goal | |\n");
-    std::printf("|---|---:|---|---:|---:|---:|---|\n");
+// Figures against their baselines. Whole paints get the fixed cost of a paint beside them in
+// place of a verdict: that cost is the machine's, and it decides their ratios.
+void PrintRows(const std::vector<Row>& rows, bool bWholePaints) {
+    std::printf("| figure | measured | against | baseline | ratio [quartiles] | %s |\n",
+                bWholePaints ? "fixed cost of a paint (the floor's)" : "goal | ");
+    std::printf("|---|---:|---|---:|---:|%s\n", bWholePaints ? "---:|" : "---:|---|");
     for (const Row& row : rows) {
         std::printf("| %s | %.1f %s | %s | %.1f %s | ", row.figure.c_str(), row.measured, row.unit,
                     row.against.c_str(), row.baseline, row.unit);
         if (!row.refusal.empty()) {
-            std::printf("none: other pixels, %s | ", row.refusal.c_str());
+            std::printf("none: %s | ", row.refusal.c_str());
         } else {
             std::printf("%s | ", RatioText(row.ratio).c_str());
         }
-        if (row.goal <= 0) {
+        if (bWholePaints) {
+            std::printf("%.1f %s |\n", row.fixedCost, row.unit);
+        } else if (row.goal <= 0) {
             std::printf("| |\n");
         } else {
-            bool bMet = row.refusal.empty() && row.ratio.value > 0 && row.ratio.value <= row.goal;
-            std::printf("<= %.2f | %s |\n", row.goal, bMet ? "met" : "missed");
+            const char* pszVerdict = !row.refusal.empty() ? "no verdict"
+                                     : row.ratio.value > 0 && row.ratio.value <= row.goal
+                                         ? "met"
+                                         : "missed";
+            std::printf("<= %.2f | %s |\n", row.goal, pszVerdict);
         }
     }
 }
@@ -734,6 +842,7 @@ void PrintSteps(const std::vector<StepColumn>& columns) {
     for (int s = 0; s < kPaintSteps; ++s) {
         line(kPaintStepNames[s], [s](const StepColumn& c) { return c.steps[s]; });
     }
+    line("own work: the steps' sum", [](const StepColumn& c) { return c.sum; });
     line("the rest: invalidate, dispatch, BeginPaint, EndPaint",
          [](const StepColumn& c) { return c.rest; });
     line("whole paint", [](const StepColumn& c) { return c.paint; });
@@ -757,11 +866,22 @@ void PrintReport(const Report& report) {
         "ratio is the ratio of the medians; in brackets the quartiles of the per-round "
         "ratios.\n\n",
         st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, kRounds, kPaintsPerRound, kStartRounds);
-    PrintRows(report.rows);
     std::printf(
-        "\nAgainst the same look painted other ways (each checked pixel for pixel "
-        "against the box at the same place):\n\n");
-    PrintRows(report.peers.rows);
+        "Whole paints, as the program gets them; beside each the fixed cost of a paint here, "
+        "which is the machine's and decides these ratios, so they carry no verdict:\n\n");
+    PrintRows(report.paints.wholePaints, true);
+    std::printf(
+        "\nThe box's own work, what holds from one machine to the next: a paint less the floor "
+        "timed in the same round, and the sum of the step table's steps. Against the same look "
+        "painted other ways, each checked pixel for pixel against the box at the same "
+        "place:\n\n");
+    std::vector<Row> ownWork = report.paints.ownWork;
+    ownWork.insert(ownWork.end(), report.peers.ownWork.begin(), report.peers.ownWork.end());
+    PrintRows(ownWork, false);
+    std::printf("\nThe erase, start-up and memory:\n\n");
+    PrintRows(report.rows, false);
+    std::printf("\nWhole paints against the same look painted other ways:\n\n");
+    PrintRows(report.peers.wholePaints, true);
     std::printf("\nHow the cost grows, each as a ratio to its own 1x case:\n\n");
     PrintGrowth(report.peers.growth);
     std::printf(

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ChildWindow.h"
 #include "Timing.h"
 #include "controls/Tile.h"
 #include "resource.h"
@@ -126,17 +127,7 @@ private:
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
     : m_kind(kind), m_hFont(hFont) {
     LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
-    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!::GetClassInfoA(hInstance, kPeerClass, &wc)) {
-        wc.lpfnWndProc = &CPeer::WndProc;
-        wc.hInstance = hInstance;
-        wc.lpszClassName = kPeerClass;
-        ::RegisterClassA(&wc);
-    }
-    m_hWnd =
-        ::CreateWindowExA(0, kPeerClass, pszCaption, WS_CHILD, rc.left, rc.top, rc.right - rc.left,
-                          rc.bottom - rc.top, hParent, nullptr, hInstance, this);
+    m_hWnd = CreateChildWindow(kPeerClass, &CPeer::WndProc, hParent, rc, pszCaption, this);
 }
 
 CPeer::~CPeer() {
@@ -150,12 +141,7 @@ bool CPeer::PaintsWholeWindow() const {
 }
 
 LRESULT CALLBACK CPeer::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
-    if (nMsg == WM_NCCREATE) {
-        const auto* pCreate = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
-    }
-    auto* pThis = reinterpret_cast<CPeer*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    auto* pThis = static_cast<CPeer*>(ChildObject(hWnd, nMsg, lParam));
     if (pThis != nullptr) {
         switch (nMsg) {
             case WM_PAINT: {
@@ -169,7 +155,6 @@ LRESULT CALLBACK CPeer::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPar
                 return 0;
             }
             case WM_NCDESTROY:
-                ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
                 pThis->m_hWnd = nullptr;
                 break;
             default:

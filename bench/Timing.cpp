@@ -45,10 +45,21 @@ std::vector<std::vector<double>> Interleave(int nRounds,
 
 std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b) {
     std::vector<double> r;
+    // A round whose b is not above zero (an own work lost in the noise) has no ratio.
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        r.push_back(b[i] > 0 ? a[i] / b[i] : 0.0);
+        if (b[i] > 0) {
+            r.push_back(a[i] / b[i]);
+        }
     }
     return r;
+}
+
+std::vector<double> Differences(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> d;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        d.push_back(a[i] - b[i]);
+    }
+    return d;
 }
 
 Ratio RatioOf(const std::vector<double>& a, const std::vector<double>& b) {

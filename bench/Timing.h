@@ -22,8 +22,10 @@ Quartiles QuartilesOf(std::vector<double> v);
 std::vector<std::vector<double>> Interleave(int nRounds,
                                             const std::vector<std::function<double()>>& variants);
 
-// a[i] / b[i], round by round.
+// a[i] / b[i], round by round, leaving out the rounds where b[i] is not above zero.
 std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b);
+// a[i] - b[i], round by round: a paint less the floor timed in the same round.
+std::vector<double> Differences(const std::vector<double>& a, const std::vector<double>& b);
 
 // What a ratio of two timed variants is worth: the ratio of their medians, and the quartiles
 // of the per-round ratios around it.
