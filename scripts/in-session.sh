@@ -125,6 +125,10 @@ else
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's start and the session's check write Wine's own errors into the log (so do the service
+# processes and the desktop they start, for the whole session): under -all a start that
+# failed left nothing there to say why.
+errors=-all,err+all
 reg() { "$wine" reg add "$@" /f >>"$log" 2>&1 || die "Wine could not set $1 in $WINEPREFIX; see $log"; }
 
 # Every prefix of the build folder is a copy of one that wineboot made once: a copy takes a
@@ -149,7 +153,8 @@ make_template() {
     mkdir -p "$template"
     # Stamped at once, so that a template left half made is made anew.
     echo "template incomplete" >"$template/.velmora-template"
-    WINEPREFIX=$template WINEARCH=$winearch unlocked "$wine" wineboot -i >"$log" 2>&1 || return 1
+    WINEPREFIX=$template WINEARCH=$winearch WINEDEBUG=$errors unlocked "$wine" wineboot -i \
+        >"$log" 2>&1 || return 1
     WINEPREFIX=$template "$wineserver" -w || return 1
     # A crash must end the test, not open a dialog that waits for a click.
     WINEPREFIX=$template reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
@@ -195,9 +200,15 @@ for f in "$fonts"/*; do
 done
 
 unlocked "$wineserver" -p
-unlocked "$wine" wineboot >>"$log" 2>&1 || die "Wine could not start in $prefix; see $log"
-problem=$(unlocked "$wine" "$checker" "${check_args[@]}" 2>>"$log" | tr -d '\r') ||
-    die "${problem:-the session check failed; see $log}"
+status=0
+echo "wineboot $(date -u +%T):" >>"$log"
+WINEDEBUG=$errors unlocked "$wine" wineboot >>"$log" 2>&1 || status=$?
+[ "$status" = 0 ] || die "Wine could not start in $prefix (wineboot ended with status $status); see $log"
+echo "session check $(date -u +%T):" >>"$log"
+problem=$(WINEDEBUG=$errors unlocked "$wine" "$checker" "${check_args[@]}" 2>>"$log" | tr -d '\r') ||
+    status=$?
+[ "$status" = 0 ] ||
+    die "${problem:-the session check failed (${checker##*/} ended with status $status); see $log}"
 # A check that passes may still say one thing worth knowing (the user's display's depth).
 [ -z "$problem" ] || say "$problem"
 export VELMORA_SESSION=$name
