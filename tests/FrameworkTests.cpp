@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "ColorDialog.h"
 #include "Dialog.h"
 #include "DialogFixtures.h"
 #include "Module.h"
@@ -123,6 +124,23 @@ TEST(Framework, DialogGivenAParentIsOwnedByIt) {
         });
     });
     EXPECT_EQ(hOwner, hOuter);
+}
+
+// The colour chooser is owned by the parent it is given, and offers the framework's custom
+// colours to a caller that took its own away.
+TEST(Framework, ColourChooserTakesItsParentAndKeepsCustomColours) {
+    CBindingDialog parent;
+    RunModal(parent, [&](HWND hDlg) {
+        CColorDialog dlg(RGB(10, 20, 30), 0, &parent);
+        dlg.m_cc.lpCustColors = nullptr;
+        ColorDialogVisit visit;
+        AnswerColorDialog(RGB(40, 50, 60), &visit);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(visit.seen);
+        EXPECT_EQ(visit.hOwner, hDlg);
+        EXPECT_EQ(dlg.m_cc.lpCustColors, CColorDialog::GetCustomColors());
+        EXPECT_EQ(dlg.GetColor(), RGB(40, 50, 60));
+    });
 }
 
 // OK reads the controls first: when that fails the dialog stays open, rather than ending with
