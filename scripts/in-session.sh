@@ -199,16 +199,23 @@ for f in "$fonts"/*; do
     [ "$(readlink "$t")" = "$f" ] || ln -sfn "$f" "$t" || die "could not link $f into $fontdir"
 done
 
-unlocked "$wineserver" -p
+# How a step of the start ended, for its line: a shell reports a process that a signal ended
+# as 128 plus the signal's number.
+ended() { if [ "$1" -gt 128 ]; then echo "status $1, signal $(($1 - 128))"; else echo "status $1"; fi; }
 status=0
+# The server runs in the background for the session; it ends at once, with status 2, when
+# another server holds the prefix.
+echo "wineserver $(date -u +%T):" >>"$log"
+unlocked "$wineserver" -p >>"$log" 2>&1 || status=$?
+[ "$status" = 0 ] || die "Wine's server did not start in $prefix ($(ended "$status")); see $log"
 echo "wineboot $(date -u +%T):" >>"$log"
 WINEDEBUG=$errors unlocked "$wine" wineboot >>"$log" 2>&1 || status=$?
-[ "$status" = 0 ] || die "Wine could not start in $prefix (wineboot ended with status $status); see $log"
+[ "$status" = 0 ] || die "Wine could not start in $prefix (wineboot ended with $(ended "$status")); see $log"
 echo "session check $(date -u +%T):" >>"$log"
 problem=$(WINEDEBUG=$errors unlocked "$wine" "$checker" "${check_args[@]}" 2>>"$log" | tr -d '\r') ||
     status=$?
 [ "$status" = 0 ] ||
-    die "${problem:-the session check failed (${checker##*/} ended with status $status); see $log}"
+    die "${problem:-the session check failed (${checker##*/} ended with $(ended "$status")); see $log}"
 # A check that passes may still say one thing worth knowing (the user's display's depth).
 [ -z "$problem" ] || say "$problem"
 export VELMORA_SESSION=$name
