@@ -6,6 +6,15 @@ ARCH ?= x64
 # asks here (make toolchain ARCH=...).
 BUILD_x64 := build
 BUILD_x86 := build-x86
+# make coverage: make test's build and run in a folder of its own, every target counting what
+# it runs (GCC's --coverage, x64 only).
+ifneq ($(filter coverage,$(MAKECMDGOALS)),)
+ifneq ($(ARCH),x64)
+$(error make coverage is for ARCH=x64 only)
+endif
+BUILD_x64 := build-coverage
+COVERAGE_FLAGS := -DVELMORA_COVERAGE=ON
+endif
 TOOLCHAIN_x64 := cmake/mingw-w64.cmake
 TOOLCHAIN_x86 := cmake/mingw-w64-i686.cmake
 BUILD := $(BUILD_$(ARCH))
@@ -16,10 +25,14 @@ endif
 export VELMORA_ARCH := $(ARCH)
 export VELMORA_BUILD := $(abspath $(BUILD))
 MAKEFLAGS += --no-print-directory
-CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
-JOBS := $(shell nproc)
+CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release $(COVERAGE_FLAGS)
+# Build jobs at once (make JOBS=4 ...): every core unless told otherwise.
+JOBS ?= $(shell nproc)
+export JOBS
+# make test TESTS=REGEX: only the tests whose names match (ctest -R), in one session.
+TESTS ?=
 
-.PHONY: all build configure checker run test bench screenshots generate dist fresh-check clean toolchain
+.PHONY: all build configure checker run test coverage bench screenshots generate dist fresh-check clean toolchain
 
 all: build
 
@@ -38,11 +51,11 @@ build: configure
 
 # make run, test, bench and screenshots: the script's check of its session before anything
 # but the checker is built, then the build ($(2): the targets; the default build without),
-# then the script. $(1): the script's name in scripts/.
+# then the script ($(3): its arguments). $(1): the script's name in scripts/.
 define check_build_run
 	@scripts/$(1).sh --check
 	@cmake --build $(BUILD) $(if $(2),--target $(2)) -j$(JOBS)
-	@scripts/$(1).sh
+	@scripts/$(1).sh $(3)
 endef
 
 # Only what the demo needs: the program, and without a display the screenshot tool.
@@ -50,7 +63,11 @@ run: checker
 	$(call check_build_run,run,Velmora $(if $(DISPLAY),,Snapshot))
 
 test: checker
-	$(call check_build_run,test)
+	$(call check_build_run,test,,$(if $(TESTS),-R '$(TESTS)'))
+
+# make test in build-coverage/, then the report of what the tests ran, in build-coverage/coverage/.
+coverage: checker
+	$(call check_build_run,coverage)
 
 bench: checker
 	$(call check_build_run,bench)

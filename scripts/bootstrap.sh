@@ -2,18 +2,20 @@
 # Installs what the build, the tests, make run, make bench and make screenshots need on Debian
 # 12 or 13, and does nothing, silently, when all of it is there. The list is what a minimal
 # Debian (debootstrap --variant=minbase, plus git and make) lacks; make fresh-check proves it.
-#   bootstrap.sh [--build] [x64|x86...]
+#   bootstrap.sh [--build|--coverage] [x64|x86...]
 # names the architectures to build for (default: $VELMORA_ARCH, else x64); x86 adds Debian's
 # i386 architecture, for the 32-bit Wine, and the i686 compilers. --build: only what building
-# needs (make dist), no Wine, display or GoogleTest.
+# needs (make dist), no Wine, display or GoogleTest. --coverage: all of it and gcovr (make
+# coverage), which nothing else needs.
 set -euo pipefail
 # shellcheck source=scripts/preamble.sh
 . "$(dirname "$0")/preamble.sh"
 build_only=0
-if [ "${1:-}" = --build ]; then
-    build_only=1
-    shift
-fi
+coverage=0
+case ${1:-} in
+    --build) build_only=1; shift ;;
+    --coverage) coverage=1; shift ;;
+esac
 [ $# -gt 0 ] || set -- "${VELMORA_ARCH:-x64}"
 
 need=()
@@ -60,6 +62,7 @@ if [ "$build_only" = 0 ]; then
     have Xvfb || need+=(xvfb)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 fi
+[ "$coverage" = 0 ] || have gcovr || need+=(gcovr)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

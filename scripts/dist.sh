@@ -8,7 +8,8 @@ set -euo pipefail
 . "$(dirname "$0")/preamble.sh"
 work=$root/build-dist
 out=$root/dist
-jobs=$(nproc)
+# Build jobs at once: JOBS (make passes it on), else every core.
+jobs=${JOBS:-$(nproc)}
 
 "$scripts/bootstrap.sh" --build x86 x64
 

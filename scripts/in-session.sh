@@ -125,6 +125,10 @@ else
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's start and the session's check write Wine's own errors into the log (so do the service
+# processes and the desktop they start, for the whole session): under -all a start that
+# failed left nothing there to say why.
+errors=-all,err+all
 reg() { "$wine" reg add "$@" /f >>"$log" 2>&1 || die "Wine could not set $1 in $WINEPREFIX; see $log"; }
 
 # Every prefix of the build folder is a copy of one that wineboot made once: a copy takes a
@@ -149,7 +153,8 @@ make_template() {
     mkdir -p "$template"
     # Stamped at once, so that a template left half made is made anew.
     echo "template incomplete" >"$template/.velmora-template"
-    WINEPREFIX=$template WINEARCH=$winearch unlocked "$wine" wineboot -i >"$log" 2>&1 || return 1
+    WINEPREFIX=$template WINEARCH=$winearch WINEDEBUG=$errors unlocked "$wine" wineboot -i \
+        >"$log" 2>&1 || return 1
     WINEPREFIX=$template "$wineserver" -w || return 1
     # A crash must end the test, not open a dialog that waits for a click.
     WINEPREFIX=$template reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
@@ -194,10 +199,23 @@ for f in "$fonts"/*; do
     [ "$(readlink "$t")" = "$f" ] || ln -sfn "$f" "$t" || die "could not link $f into $fontdir"
 done
 
-unlocked "$wineserver" -p
-unlocked "$wine" wineboot >>"$log" 2>&1 || die "Wine could not start in $prefix; see $log"
-problem=$(unlocked "$wine" "$checker" "${check_args[@]}" 2>>"$log" | tr -d '\r') ||
-    die "${problem:-the session check failed; see $log}"
+# How a step of the start ended, for its line: a shell reports a process that a signal ended
+# as 128 plus the signal's number.
+ended() { if [ "$1" -gt 128 ]; then echo "status $1, signal $(($1 - 128))"; else echo "status $1"; fi; }
+status=0
+# The server runs in the background for the session; it ends at once, with status 2, when
+# another server holds the prefix.
+echo "wineserver $(date -u +%T):" >>"$log"
+unlocked "$wineserver" -p >>"$log" 2>&1 || status=$?
+[ "$status" = 0 ] || die "Wine's server did not start in $prefix ($(ended "$status")); see $log"
+echo "wineboot $(date -u +%T):" >>"$log"
+WINEDEBUG=$errors unlocked "$wine" wineboot >>"$log" 2>&1 || status=$?
+[ "$status" = 0 ] || die "Wine could not start in $prefix (wineboot ended with $(ended "$status")); see $log"
+echo "session check $(date -u +%T):" >>"$log"
+problem=$(WINEDEBUG=$errors unlocked "$wine" "$checker" "${check_args[@]}" 2>>"$log" | tr -d '\r') ||
+    status=$?
+[ "$status" = 0 ] ||
+    die "${problem:-the session check failed (${checker##*/} ended with $(ended "$status")); see $log}"
 # A check that passes may still say one thing worth knowing (the user's display's depth).
 [ -z "$problem" ] || say "$problem"
 export VELMORA_SESSION=$name

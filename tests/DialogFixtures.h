@@ -1,4 +1,4 @@
-// Dialog templates the tests open besides the program's own.
+// Dialog templates the tests open besides the program's own, and a string to load.
 #pragma once
 
 // A bare popup: no caption, no border, so its client area is the whole window.
@@ -13,3 +13,5 @@
 // A dialog of a window class of its own (registered by its test), with no controls.
 #define IDD_TEST_OWN_CLASS 902
 #define VELMORA_TEST_DIALOG_CLASS "VelmoraOwnClassDialog"
+// 300 characters, longer than the buffer CString::LoadString tries first.
+#define IDS_TEST_LONG 903

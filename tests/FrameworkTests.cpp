@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ColorDialog.h"
 #include "Dialog.h"
 #include "DialogFixtures.h"
 #include "Module.h"
@@ -106,6 +108,128 @@ TEST(Framework, MainWindowPointerIsResetWhenItsWindowGoes) {
     });
     EXPECT_EQ(hOwner, hMain);
     EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+}
+
+// A dialog given a parent is owned by it, and its parent takes no input meanwhile.
+TEST(Framework, DialogGivenAParentIsOwnedByIt) {
+    CBindingDialog outer;
+    HWND hOuter = nullptr;
+    HWND hOwner = nullptr;
+    RunModal(outer, [&](HWND hDlg) {
+        hOuter = hDlg;
+        CDialog inner(IDD_TEST_BARE, &outer);
+        RunModal(inner, [&](HWND hInner) {
+            hOwner = ::GetWindow(hInner, GW_OWNER);
+            EXPECT_FALSE(::IsWindowEnabled(hDlg));
+        });
+    });
+    EXPECT_EQ(hOwner, hOuter);
+}
+
+// The colour chooser is owned by the parent it is given, and offers the framework's custom
+// colours to a caller that took its own away.
+TEST(Framework, ColourChooserTakesItsParentAndKeepsCustomColours) {
+    CBindingDialog parent;
+    RunModal(parent, [&](HWND hDlg) {
+        CColorDialog dlg(RGB(10, 20, 30), 0, &parent);
+        dlg.m_cc.lpCustColors = nullptr;
+        ColorDialogVisit visit;
+        AnswerColorDialog(RGB(40, 50, 60), &visit);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(visit.seen);
+        EXPECT_EQ(visit.hOwner, hDlg);
+        EXPECT_EQ(dlg.m_cc.lpCustColors, CColorDialog::GetCustomColors());
+        EXPECT_EQ(dlg.GetColor(), RGB(40, 50, 60));
+    });
+}
+
+// OK reads the controls first: when that fails the dialog stays open, rather than ending with
+// IDOK as though its data had been read.
+class COkExchangeDialog : public CDialog {
+public:
+    explicit COkExchangeDialog(bool bReadFails)
+        : CDialog(IDD_TEST_CONTROLS), m_bReadFails(bReadFails) {}
+    bool m_bReadFails;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        BOOL bChecked = FALSE;
+        DDX_Check(pDX, pDX->m_bSaveAndValidate && m_bReadFails ? 4242 : IDC_TEST_BUTTON, bChecked);
+    }
+};
+
+TEST(Framework, OkEndsTheDialogOnlyWhenItsControlsCouldBeRead) {
+    for (bool bReadFails : {false, true}) {
+        SCOPED_TRACE(bReadFails ? "a control to read is missing" : "every control is there");
+        COkExchangeDialog dlg(bReadFails);
+        INT_PTR nResult =
+            RunModal(dlg, [](HWND hDlg) { ::SendMessageA(hDlg, WM_COMMAND, IDOK, 0); });
+        // RunModal ends with IDABORT a dialog that OK left open.
+        EXPECT_EQ(nResult, bReadFails ? IDABORT : IDOK);
+    }
+}
+
+// The framework serves only windows of its own thread that no other object holds: it refuses
+// the rest and leaves their procedures alone, and an exchange that cannot take its control fails.
+TEST(Framework, SubclassingRefusesWindowsItCannotServe) {
+    HANDLE hMade = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HWND hForeign = nullptr;
+    std::thread other([&] {
+        hForeign = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr);
+        ::SetEvent(hMade);
+        ::WaitForSingleObject(hDone, INFINITE);
+        ::DestroyWindow(hForeign);
+    });
+    ASSERT_EQ(::WaitForSingleObject(hMade, 10000), WAIT_OBJECT_0);
+    const LONG_PTR pfnForeign = ::GetWindowLongPtrA(hForeign, GWLP_WNDPROC);
+    {
+        CWnd wnd;
+        EXPECT_FALSE(wnd.SubclassWindow(hForeign)) << "a window of another thread";
+        EXPECT_EQ(wnd.m_hWnd, nullptr);
+        EXPECT_EQ(::GetWindowLongPtrA(hForeign, GWLP_WNDPROC), pfnForeign);
+        EXPECT_EQ(CWnd::FromHandlePermanent(hForeign), nullptr);
+    }
+    ::SetEvent(hDone);
+    other.join();
+    ::CloseHandle(hMade);
+    ::CloseHandle(hDone);
+
+    CBindingDialog dlg;
+    RunModal(dlg, [&](HWND hDlg) {
+        HWND hButton = ::GetDlgItem(hDlg, IDC_TEST_BUTTON);
+        const LONG_PTR pfnHeld = ::GetWindowLongPtrA(hButton, GWLP_WNDPROC);
+        CButton second;
+        EXPECT_FALSE(second.SubclassWindow(hButton)) << "a window another object holds";
+        CDataExchange dx(&dlg, FALSE);
+        DDX_Control(&dx, IDC_TEST_BUTTON, second);
+        EXPECT_TRUE(dx.Failed()) << "an exchange that cannot take its control";
+        EXPECT_EQ(second.m_hWnd, nullptr);
+        EXPECT_EQ(::GetWindowLongPtrA(hButton, GWLP_WNDPROC), pfnHeld);
+        EXPECT_EQ(CWnd::FromHandlePermanent(hButton), &dlg.m_ctlButton);
+    });
+}
+
+// A WM_NOTIFY without its record, as any process may send one, is ignored.
+TEST(Framework, NotificationWithoutItsRecordIsIgnored) {
+    CBindingDialog dlg;
+    RunModal(dlg, [&](HWND hDlg) {
+        EXPECT_EQ(::SendMessageA(hDlg, WM_NOTIFY, IDC_TEST_BUTTON, 0), 0);
+        EXPECT_EQ(::SendMessageA(dlg.m_ctlButton.m_hWnd, WM_NOTIFY, IDC_TEST_BUTTON, 0), 0);
+        EXPECT_TRUE(::IsWindowVisible(hDlg));
+    });
+}
+
+// A string longer than the buffer a load tries first comes whole, not cut to the buffer.
+TEST(Framework, LongStringLoadsWhole) {
+    std::string expected;
+    for (int i = 0; i < 30; ++i) {
+        expected += "0123456789";
+    }
+    CString str;
+    ASSERT_TRUE(str.LoadString(IDS_TEST_LONG));
+    EXPECT_EQ(std::string(str), expected);
 }
 
 // A stock object is held like any other but never deleted: it stays valid for everyone.

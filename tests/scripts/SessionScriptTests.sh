@@ -214,6 +214,37 @@ environment_check() {
     run "$insession" old --desktop -- true
     check "a prefix of an older set-up" 0 "$st"
     check "is made anew" no "$([ -e "$fixture/wine-old/left-from-before" ] && echo yes || echo no)"
+
+    # A start that fails says which step failed and how it ended, and the log keeps what Wine
+    # said. A stand-in for Wine fails at the step FAIL_AT names; like Wine, it says its errors
+    # only with the err channel on.
+    local fake=$fixture/fake-wine
+    mkdir -p "$fake"
+    # shellcheck disable=SC2016  # expanded by the stand-in
+    printf '%s\n' '#!/bin/sh' 'case "$FAIL_AT $1" in' \
+        '    "wineboot wineboot")' \
+        '        case $WINEDEBUG in *err+all*) echo "err:wineboot: what Wine said" >&2 ;; esac' \
+        '        exit 3 ;;' \
+        '    "signal wineboot") kill -9 $$ ;;' \
+        '    "check "*EnvCheck.exe) exit 5 ;;' 'esac' >"$fake/wine64"
+    # shellcheck disable=SC2016
+    printf '%s\n' '#!/bin/sh' '[ "$FAIL_AT $1" != "server -p" ] || exit 2' >"$fake/wineserver"
+    chmod +x "$fake/wine64" "$fake/wineserver"
+    local case
+    for case in "server|Wine's server did not start in $fixture/wine-fake (status 2)" \
+        "wineboot|Wine could not start in $fixture/wine-fake (wineboot ended with status 3)" \
+        "signal|(wineboot ended with status 137, signal 9)" \
+        "check|the session check failed (EnvCheck.exe ended with status 5)"; do
+        rm -f "$fixture/wine-fake.log"
+        FAIL_AT=${case%%|*} VELMORA_WINE=$fake/wine64 run "$insession" fake --desktop -- echo COMMAND-RAN
+        check "a start failing at ${case%%|*}" 1 "$st"
+        check "in one line" 1 "$(lines "$out")"
+        check "that names the step and how it ended" yes "$(contains "$out" "${case#*|}")"
+        if [ "${case%%|*}" = wineboot ]; then
+            check "the log keeps what Wine said" yes \
+                "$(contains "$(cat "$fixture/wine-fake.log")" "err:wineboot: what Wine said")"
+        fi
+    done
 }
 
 case $group in
