@@ -13,3 +13,6 @@
 // A dialog of a window class of its own (registered by its test), with no controls.
 #define IDD_TEST_OWN_CLASS 902
 #define VELMORA_TEST_DIALOG_CLASS "VelmoraOwnClassDialog"
+// A dialog whose template gives its menu by number, with no controls.
+#define IDD_TEST_MENU_BY_NUMBER 903
+#define IDR_TEST_MENU 904
