@@ -119,6 +119,7 @@ struct Hold {
 thread_local Hold* t_pHold = nullptr;  // the innermost hold of this thread
 thread_local HHOOK t_hhkBefore = nullptr;
 thread_local HHOOK t_hhkAfter = nullptr;
+thread_local int t_nHooks = 0;  // installed and not yet removed
 
 void TakeHold(Hold& hold) {
     ::DefWindowProcA(hold.hWnd, WM_SETREDRAW, FALSE, 0);
@@ -163,6 +164,7 @@ void BeginHold(Hold& hold) {
         const DWORD dwThread = ::GetCurrentThreadId();
         t_hhkBefore = ::SetWindowsHookExA(WH_CALLWNDPROC, &BeforeOtherWindow, nullptr, dwThread);
         t_hhkAfter = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterOtherWindow, nullptr, dwThread);
+        t_nHooks += (t_hhkBefore != nullptr) + (t_hhkAfter != nullptr);
     }
     t_pHold = &hold;
     TakeHold(hold);
@@ -173,10 +175,10 @@ void EndHold(Hold& hold) {
     t_pHold = hold.pOuter;
     if (t_pHold == nullptr) {
         for (HHOOK* phhk : {&t_hhkBefore, &t_hhkAfter}) {
-            if (*phhk != nullptr) {
-                ::UnhookWindowsHookEx(*phhk);
-                *phhk = nullptr;
+            if (*phhk != nullptr && ::UnhookWindowsHookEx(*phhk)) {
+                --t_nHooks;
             }
+            *phhk = nullptr;
         }
     }
     if (::IsWindow(hold.hWnd)) {
@@ -184,6 +186,16 @@ void EndHold(Hold& hold) {
     } else {
         hold.bVisible = false;
     }
+}
+
+// The hold lets go only in messages that its thread's hooks see, and those are the messages to
+// windows of its own thread. The button notifies its parent: a parent on another thread would
+// run its handler with the visible bit taken away, unseen, and a hide or a redraw lock it
+// applied there would be undone when the hold ends. Such a parent gets no hold.
+bool CanHold(HWND hWnd) {
+    const HWND hParent = ::GetParent(hWnd);
+    return hParent == nullptr ||
+           ::GetWindowThreadProcessId(hParent, nullptr) == ::GetCurrentThreadId();
 }
 
 // Whether the window's visible bit is taken away by a hold now.
@@ -352,6 +364,18 @@ LRESULT CCustomGroupBox::OnHeldDefault(WPARAM, LPARAM) {
         return Default();
     }
     const HWND hWnd = m_hWnd;
+    if (!CanHold(hWnd)) {
+        // No hold: the button draws its own look. The parent repaints under the control before
+        // this returns, and then the control unless its parent hid it or locked its redraw;
+        // otherwise two threads would paint the two windows in no fixed order, and under a
+        // locked control the button's look would stay.
+        const LRESULT result = Default();
+        if (CWnd::IsAttached(this, hWnd)) {
+            RepaintOverParent();
+            ::RedrawWindow(::GetParent(hWnd), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
+        return result;
+    }
     Hold hold{hWnd, t_pHold};
     BeginHold(hold);
     LRESULT result = Default();
@@ -360,6 +384,10 @@ LRESULT CCustomGroupBox::OnHeldDefault(WPARAM, LPARAM) {
         RepaintOverParent();
     }
     return result;
+}
+
+int CCustomGroupBox::HoldHookCount() {
+    return t_nHooks;
 }
 
 // With redraw, the button only invalidates the control, which paints its frames and caption

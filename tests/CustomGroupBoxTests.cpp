@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -29,30 +31,35 @@ constexpr char kCaption[] = "Custom-Painted Group Box";
 constexpr COLORREF kLetters = RGB(255, 0, 255);
 constexpr COLORREF kOtherLetters = RGB(0, 255, 64);
 
+// A group box made at rc of the dialog's client area, as the dialog manager makes one, with
+// the dialog's font unless told otherwise, and taken over by pBox; without one it stays the
+// system's own.
+HWND MakeGroupBox(HWND hDlg, const char* pszCaption, const RECT& rc, CWnd* pBox, bool bFont = true,
+                  const char* pszClass = "BUTTON", DWORD dwMoreStyle = 0) {
+    HWND hCtrl = ::CreateWindowExA(0, pszClass, pszCaption, WS_CHILD | BS_GROUPBOX | dwMoreStyle,
+                                   rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGroup)),
+                                   ::GetModuleHandleA(nullptr), nullptr);
+    if (hCtrl == nullptr || (pBox != nullptr && !pBox->SubclassWindow(hCtrl))) {
+        return nullptr;
+    }
+    if (bFont) {
+        ::SendMessageA(hCtrl, WM_SETFONT,
+                       static_cast<WPARAM>(::SendMessageA(hDlg, WM_GETFONT, 0, 0)), FALSE);
+    }
+    ::ShowWindow(hCtrl, SW_SHOWNA);
+    return hCtrl;
+}
+
 class CTestGroupBox : public CCustomGroupBox {
 public:
     using CCustomGroupBox::m_bmpTile;
     using CCustomGroupBox::m_cxTile;
     using CCustomGroupBox::m_cyTile;
 
-    // A group box made at rc of the dialog's client area, as the dialog manager makes one,
-    // with the dialog's font unless told otherwise, and taken over by this object.
     HWND Create(HWND hDlg, const char* pszCaption, const RECT& rc, bool bFont = true,
                 const char* pszClass = "BUTTON", DWORD dwMoreStyle = 0) {
-        HWND hCtrl =
-            ::CreateWindowExA(0, pszClass, pszCaption, WS_CHILD | BS_GROUPBOX | dwMoreStyle,
-                              rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGroup)),
-                              ::GetModuleHandleA(nullptr), nullptr);
-        if (hCtrl == nullptr || !SubclassWindow(hCtrl)) {
-            return nullptr;
-        }
-        if (bFont) {
-            ::SendMessageA(hCtrl, WM_SETFONT,
-                           static_cast<WPARAM>(::SendMessageA(hDlg, WM_GETFONT, 0, 0)), FALSE);
-        }
-        ::ShowWindow(hCtrl, SW_SHOWNA);
-        return hCtrl;
+        return MakeGroupBox(hDlg, pszCaption, rc, this, bFont, pszClass, dwMoreStyle);
     }
 };
 
@@ -737,6 +744,7 @@ TEST_P(CustomGroupBoxMessages, LeaveTheCustomLook) {
 
         c.send(o.hCtrl, o.hDlg);
         ASSERT_TRUE(::IsWindow(o.hCtrl));
+        EXPECT_EQ(CCustomGroupBox::HoldHookCount(), 0) << "every hook of the hold removed";
         PaintNow(o.hDlg);
         const ControlView v = o.View();
         const auto& [screen, s, e] = v;
@@ -918,10 +926,14 @@ public:
     CKillFocusDialog() : CTestTiledDialog(IDD_TEST_GROUPBOX) {}
     std::function<void(HWND hCtrl)> m_onKillFocus;
     int m_nKillFocus = 0;
+    BOOL m_bVisibleThen = FALSE;  // what IsWindowVisible gave the box as BN_KILLFOCUS came
+    int m_nHooksThen = 0;         // and the hooks of the hold on this thread then
 
     BOOL OnCmdMsg(UINT nID, UINT nCode, WPARAM wParam, LPARAM lParam) override {
         if (nID == kIdGroup && nCode == BN_KILLFOCUS) {
             ++m_nKillFocus;
+            m_bVisibleThen = ::IsWindowVisible(reinterpret_cast<HWND>(lParam));
+            m_nHooksThen = CCustomGroupBox::HoldHookCount();
             if (m_onKillFocus) {
                 m_onKillFocus(reinterpret_cast<HWND>(lParam));
             }
@@ -933,6 +945,42 @@ public:
 
 enum class End { Visible, Hidden, RedrawLocked, Destroyed };
 
+// The box at rc of the dialog ends as the parent left it: shown with the custom look; under the
+// parent's redraw lock, with the custom look once the parent lets go and repaints (and settle
+// says the repaint is over); hidden or gone, with the parent's stone where it stood.
+void ExpectEnd(
+    End end, HWND hDlg, HWND hCtrl, const RECT& rc, const std::function<void()>& settle = [] {}) {
+    const LONG style = ::IsWindow(hCtrl) ? ::GetWindowLongA(hCtrl, GWL_STYLE) : 0;
+    switch (end) {
+        case End::Visible:
+            EXPECT_NE(style & WS_VISIBLE, 0);
+            EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
+            return;
+        case End::RedrawLocked:
+            EXPECT_EQ(style & WS_VISIBLE, 0) << "the parent's lock holds";
+            ::SendMessageA(hCtrl, WM_SETREDRAW, TRUE, 0);
+            ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            settle();
+            EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
+            return;
+        case End::Hidden:
+            EXPECT_TRUE(::IsWindow(hCtrl));
+            EXPECT_EQ(style & WS_VISIBLE, 0) << "hidden, as the parent left it";
+            break;
+        case End::Destroyed:
+            EXPECT_FALSE(::IsWindow(hCtrl));
+            break;
+    }
+    Image screen = CaptureClient(hDlg);
+    int nWrong = 0;
+    for (int y = rc.top; y < rc.bottom; ++y) {
+        for (int x = rc.left; x < rc.right; ++x) {
+            nWrong += screen.At(x, y) != Stone(x, y);
+        }
+    }
+    EXPECT_EQ(nWrong, 0) << "pixels not the stone where the box stood";
+}
+
 struct LifecycleCase {
     const char* label;
     std::function<void(HWND hCtrl, CLifecycleBox*& pBox)> onKillFocus;  // null: no focus change
@@ -942,6 +990,7 @@ struct LifecycleCase {
 };
 
 const LifecycleCase kLifecycleCases[] = {
+    {"NothingDone", [](HWND, CLifecycleBox*&) {}, false, 0, End::Visible},
     {"Hidden", [](HWND h, CLifecycleBox*&) { ::ShowWindow(h, SW_HIDE); }, false, 0, End::Hidden},
     {"RedrawLocked", [](HWND h, CLifecycleBox*&) { ::SendMessageA(h, WM_SETREDRAW, FALSE, 0); },
      false, 0, End::RedrawLocked},
@@ -998,47 +1047,21 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
         if (c.onKillFocus) {
             ::SetFocus(nullptr);
             EXPECT_EQ(dlg.m_nKillFocus, 1);
+            EXPECT_TRUE(dlg.m_bVisibleThen) << "the parent's handler finds the box visible";
+            EXPECT_EQ(dlg.m_nHooksThen, 2) << "inside the held focus change";
         } else {
             pBox->m_nDestroyAfterDefault = c.nDestroyAfterDefault;
             ::EnableWindow(hCtrl, FALSE);
         }
         dlg.m_onKillFocus = nullptr;
+        EXPECT_EQ(CCustomGroupBox::HoldHookCount(), 0) << "every hook of the hold removed";
         EXPECT_FALSE(::GetUpdateRect(hBystander, nullptr, FALSE)) << "no other window";
         EXPECT_EQ(crashes.Count(), 0);
 
-        const LONG style = ::IsWindow(hCtrl) ? ::GetWindowLongA(hCtrl, GWL_STYLE) : 0;
-        switch (c.end) {
-            case End::Visible:
-                EXPECT_NE(style & WS_VISIBLE, 0);
-                EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
-                break;
-            case End::Hidden:
-                EXPECT_TRUE(::IsWindow(hCtrl));
-                EXPECT_EQ(style & WS_VISIBLE, 0) << "hidden, as the parent left it";
-                break;
-            case End::RedrawLocked:
-                EXPECT_EQ(style & WS_VISIBLE, 0) << "the parent's lock holds";
-                ::SendMessageA(hCtrl, WM_SETREDRAW, TRUE, 0);
-                ::RedrawWindow(hDlg, nullptr, nullptr,
-                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-                EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
-                break;
-            case End::Destroyed:
-                EXPECT_FALSE(::IsWindow(hCtrl));
-                EXPECT_EQ(CLifecycleBox::s_nDestroyed, pBox == nullptr || c.bDeleteWhenGone);
-                break;
+        if (c.end == End::Destroyed) {
+            EXPECT_EQ(CLifecycleBox::s_nDestroyed, pBox == nullptr || c.bDeleteWhenGone);
         }
-        if (c.end != End::Visible && c.end != End::RedrawLocked) {
-            // Where the box stood, the parent's stone shows.
-            Image screen = CaptureClient(hDlg);
-            int nWrong = 0;
-            for (int y = py; y < py + cy; ++y) {
-                for (int x = px; x < px + cx; ++x) {
-                    nWrong += screen.At(x, y) != Stone(x, y);
-                }
-            }
-            EXPECT_EQ(nWrong, 0) << "pixels not the stone where the box stood";
-        }
+        ExpectEnd(c.end, hDlg, hCtrl, {px, py, px + cx, py + cy});
         if (c.bDeleteWhenGone && ::IsWindow(hCtrl)) {
             ::DestroyWindow(hCtrl);
         }
@@ -1054,6 +1077,119 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxLifecycle, ::testing::ValuesIn(kLifecycleCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- A parent on another thread -----------------------------------------------------------------
+
+// A group box on a thread of its own, a child of a dialog on the test's thread: the thread
+// makes it, dispatches its messages, and destroys it when told to end. While the test's thread
+// waits for it, it dispatches its own messages, as the box's sends to its parent need.
+class CBoxThread {
+public:
+    // The custom box, or the system's own group box to compare with.
+    CBoxThread(HWND hDlg, const RECT& rc, bool bCustom)
+        : m_thread([this, hDlg, rc, bCustom] { Loop(hDlg, rc, bCustom); }) {
+        WaitFor([&] { return m_hCtrl != nullptr || m_bEnded; });
+    }
+    ~CBoxThread() {
+        WaitFor([&] { return m_idThread != 0; });
+        ::PostThreadMessageA(m_idThread, WM_QUIT, 0, 0);
+        WaitFor([&] { return m_bEnded.load(); });
+        m_thread.join();
+    }
+    HWND Ctrl() const { return m_hCtrl; }
+
+    // Waits until the custom box's thread is out of the box's messages and nothing of the
+    // dialog waits to be painted: the screen is as the two threads leave it.
+    void Settle(HWND hDlg) const {
+        WaitFor([&] { return m_box.m_nInside == 0 && !NeedsPaint(hDlg); });
+    }
+
+private:
+    // Counts the messages its window procedure is inside.
+    class CCountingBox : public CTestGroupBox {
+    public:
+        std::atomic<int> m_nInside = 0;
+
+    protected:
+        LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+            ++m_nInside;
+            const LRESULT result = CTestGroupBox::WindowProc(nMsg, wParam, lParam);
+            --m_nInside;
+            return result;
+        }
+    };
+
+    void Loop(HWND hDlg, const RECT& rc, bool bCustom) {
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+        m_idThread = ::GetCurrentThreadId();
+        HWND hCtrl =
+            MakeGroupBox(hDlg, kCaption, rc, bCustom ? &m_box : nullptr, true, "BUTTON", BS_NOTIFY);
+        m_hCtrl = hCtrl;
+        while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            ::DispatchMessageA(&msg);
+        }
+        ::DestroyWindow(hCtrl);
+        m_bEnded = true;
+    }
+
+    CCountingBox m_box;
+    std::atomic<HWND> m_hCtrl = nullptr;
+    std::atomic<DWORD> m_idThread = 0;
+    std::atomic<bool> m_bEnded = false;
+    std::thread m_thread;  // last: it starts once the rest is made
+};
+
+struct OtherThreadCase {
+    const char* label;
+    std::function<void(HWND hCtrl)> onKillFocus;  // null: the parent does nothing
+    End end;
+};
+
+const OtherThreadCase kOtherThreadCases[] = {
+    {"NothingDone", nullptr, End::Visible},
+    {"Hidden", [](HWND h) { ::ShowWindow(h, SW_HIDE); }, End::Hidden},
+    {"RedrawLocked", [](HWND h) { ::SendMessageA(h, WM_SETREDRAW, FALSE, 0); }, End::RedrawLocked},
+};
+
+class CustomGroupBoxParentOnAnotherThread : public ::testing::TestWithParam<OtherThreadCase> {};
+
+// The parent's BN_KILLFOCUS handler, on its own thread, reads the box as it reads the system's
+// group box, and the box ends as the handler left it, showing what a fresh paint shows.
+TEST_P(CustomGroupBoxParentOnAnotherThread, EndsAsTheParentLeftIt) {
+    const OtherThreadCase& c = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    const int cx = 230, cy = 50, px = 27, py = 31;
+    BOOL abVisibleThen[2] = {};  // the system's group box, then the custom box
+    for (bool bCustom : {false, true}) {
+        SCOPED_TRACE(bCustom ? "custom box" : "system's group box");
+        CKillFocusDialog dlg;
+        dlg.m_clrText = kLetters;
+        RunModal(dlg, [&](HWND hDlg) {
+            CBoxThread thread(hDlg, {px, py, px + cx, py + cy}, bCustom);
+            const HWND hCtrl = thread.Ctrl();
+            ASSERT_NE(hCtrl, nullptr);
+            ::SetFocus(hCtrl);
+            ASSERT_EQ(::GetFocus(), hCtrl);
+            PaintNow(hDlg);
+            dlg.m_onKillFocus = c.onKillFocus;
+            ::SetFocus(nullptr);
+            thread.Settle(hDlg);
+            dlg.m_onKillFocus = nullptr;
+            EXPECT_EQ(dlg.m_nKillFocus, 1);
+            abVisibleThen[bCustom] = dlg.m_bVisibleThen;
+            if (bCustom) {
+                ExpectEnd(c.end, hDlg, hCtrl, {px, py, px + cx, py + cy},
+                          [&] { thread.Settle(hDlg); });
+            }
+        });
+    }
+    EXPECT_EQ(abVisibleThen[1], abVisibleThen[0]) << "IsWindowVisible in the parent's handler";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxParentOnAnotherThread,
+                         ::testing::ValuesIn(kOtherThreadCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // --- Printing -----------------------------------------------------------------------------------

@@ -15,3 +15,6 @@
 #define VELMORA_TEST_DIALOG_CLASS "VelmoraOwnClassDialog"
 // 300 characters, longer than the buffer CString::LoadString tries first.
 #define IDS_TEST_LONG 903
+// A dialog whose template gives its menu by number, with no controls.
+#define IDD_TEST_MENU_BY_NUMBER 904
+#define IDR_TEST_MENU 905

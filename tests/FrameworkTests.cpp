@@ -327,7 +327,8 @@ TEST(Framework, CreationHookEndsWithTheCreationOfADialogOfItsOwnClass) {
 }
 
 // A handler that sends its own window another message and then asks for the default
-// processing passes on its own message, with its own arguments, not the nested one.
+// processing passes on its own message, with its own arguments, not the nested one; another
+// window's default processing asked for there passes on nothing.
 constexpr UINT kOuterMsg = WM_APP + 1;
 constexpr UINT kInnerMsg = WM_APP + 2;
 std::vector<std::string> g_defaultLog;
@@ -344,10 +345,15 @@ LRESULT CALLBACK RecordingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPara
 class CNestingWnd : public CWnd {
 public:
     LRESULT m_nInnerResult = 0;
+    CNestingWnd* m_pOther = nullptr;  // a second window, asked for its default processing
+    LRESULT m_nOtherResult = -1;
 
 protected:
     LRESULT OnOuter(WPARAM, LPARAM) {
         m_nInnerResult = SendMessage(kInnerMsg, 7, 8);
+        if (m_pOther != nullptr) {
+            m_nOtherResult = m_pOther->Default();
+        }
         return Default() + 1;
     }
     LRESULT OnInner(WPARAM, LPARAM) { return Default() + 2; }
@@ -369,14 +375,70 @@ TEST(Framework, DefaultAfterANestedMessagePassesOnTheHandlersOwn) {
     HWND hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   wc.hInstance, nullptr);
     ASSERT_NE(hWnd, nullptr);
-    CNestingWnd wnd;
+    HWND hOther = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hOther, nullptr);
+    CNestingWnd wnd, other;
     ASSERT_TRUE(wnd.SubclassWindow(hWnd));
+    ASSERT_TRUE(other.SubclassWindow(hOther));
+    wnd.m_pOther = &other;
     g_defaultLog.clear();
     EXPECT_EQ(::SendMessageA(hWnd, kOuterMsg, 1, 2), 101);
     EXPECT_EQ(wnd.m_nInnerResult, 202);
+    EXPECT_EQ(wnd.m_nOtherResult, 0) << "the other window is not handling a message";
     EXPECT_EQ(g_defaultLog, (std::vector<std::string>{"2:7,8", "1:1,2"}));
     wnd.DestroyWindow();
+    other.DestroyWindow();
     ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
+
+// A template that gives its menu by number: the reader steps over the number to the class,
+// and the dialog is attached to its window.
+TEST(Framework, DialogWithAMenuByNumberIsAttachedToItsWindow) {
+    CDialog dlg(IDD_TEST_MENU_BY_NUMBER);
+    CWnd* pAttached = nullptr;
+    HMENU hMenu = nullptr;
+    WhenDialogAppears("Menu by number", [&](HWND hDlg) {
+        pAttached = CWnd::FromHandlePermanent(hDlg);
+        hMenu = ::GetMenu(hDlg);
+        ::EndDialog(hDlg, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ForgetDialogWatchers();
+    EXPECT_NE(hMenu, nullptr) << "the template's menu";
+    EXPECT_EQ(pAttached, &dlg);
+}
+
+// A dialog that handles a command the application handles too (help): the command stops at
+// the dialog, and the application's box does not open.
+class CHelpDialog : public CDialog {
+public:
+    CHelpDialog() : CDialog(IDD_TEST_BARE) {}
+    int m_nHelp = 0;
+
+protected:
+    void OnHelpHere() { ++m_nHelp; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHelpDialog, CDialog)
+ON_COMMAND(ID_HELP, &CHelpDialog::OnHelpHere)
+END_MESSAGE_MAP()
+
+TEST(Framework, CommandTheDialogHandlesGoesNoFurther) {
+    CHelpDialog dlg;
+    bool bApplicationsBox = false;
+    RunModal(dlg, [&](HWND hDlg) {
+        WhenDialogAppears("Help", [&](HWND hBox) {
+            bApplicationsBox = true;
+            ::EndDialog(hBox, IDOK);
+        });
+        ::SendMessageA(hDlg, WM_COMMAND, ID_HELP, 0);
+        ForgetDialogWatchers();
+    });
+    EXPECT_EQ(dlg.m_nHelp, 1);
+    EXPECT_FALSE(bApplicationsBox) << "the application's help ran too";
 }
 
 // --- Loading a system library ----------------------------------------------------------------
