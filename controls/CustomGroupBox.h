@@ -19,10 +19,12 @@
 #pragma once
 
 #include "Wnd.h"
+#include "resource.h"
 
 class CCustomGroupBox : public CButton {
 public:
-    CCustomGroupBox();
+    // nBitmapID: the tile the parent repeats, loaded for every window of the object.
+    explicit CCustomGroupBox(UINT nBitmapID = IDB_TILE);
 
 protected:
     void OnPaint();
@@ -37,6 +39,7 @@ protected:
     void PreSubclassWindow() override;
 
     // Data members
+    UINT m_nBitmapID;   // the tile's bitmap resource
     CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
     int m_cxTile = 0;   // 0 while there is no tile
     int m_cyTile = 0;

@@ -31,6 +31,7 @@ constexpr COLORREF kOtherLetters = RGB(0, 255, 64);
 
 class CTestGroupBox : public CCustomGroupBox {
 public:
+    explicit CTestGroupBox(UINT nBitmapID = IDB_TILE) : CCustomGroupBox(nBitmapID) {}
     using CCustomGroupBox::m_bmpTile;
     using CCustomGroupBox::m_cxTile;
     using CCustomGroupBox::m_cyTile;
@@ -76,6 +77,9 @@ struct BoxPlace {
     bool bLetters = true;  // the dialog answers with kLetters for the text, or its own colour
     bool bFont = true;     // the dialog's font, or none
     const char* pszClass = "BUTTON";
+    DWORD dwStyle = 0;  // more of the button's styles
+    UINT nTemplate = IDD_TEST_GROUPBOX;
+    UINT nTile = IDB_TILE;  // of the dialog and the box
 };
 
 // What a test of the box on the tiled test dialog works with: the running dialog, the box
@@ -91,13 +95,14 @@ struct OpenBox {
 // Runs the tiled test dialog with a group box made as the place says, and the test's body
 // on them while the dialog runs.
 void OnTiledDialog(const BoxPlace& place, const std::function<void(const OpenBox&)>& body) {
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    CTestTiledDialog dlg(place.nTemplate, place.nTile);
     if (place.bLetters) {
         dlg.m_clrText = kLetters;
     }
     RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, place.caption, place.rc, place.bFont, place.pszClass);
+        CTestGroupBox box(place.nTile);
+        HWND hCtrl =
+            box.Create(hDlg, place.caption, place.rc, place.bFont, place.pszClass, place.dwStyle);
         ASSERT_NE(hCtrl, nullptr);
         body(OpenBox{dlg, hDlg, box, hCtrl});
     });
@@ -232,6 +237,119 @@ TEST(CustomGroupBox, CaptionContinuesThePatternInTheMainDialog) {
             << "at (" << s.px << ", " << s.py << ")";
     });
 }
+
+// --- The caption over the stone, in every direction, alignment and tile ---------------------
+
+enum class Shown { OnScreen, Printed };
+
+struct StoneCase {
+    const char* label;
+    UINT nTemplate;  // left to right, or right to left (the box inherits the mirrored layout)
+    DWORD dwAlign;
+    UINT nTile;
+    Shown shown;
+};
+
+// What the parent shows where the box stands, read back with the box hidden (on the screen)
+// or printed without it (into a DC laid out as the dialog is); then the same with the box.
+struct OverTheParent {
+    Image parent;
+    Image both;
+};
+
+OverTheParent ShowOverTheParent(const OpenBox& o, Shown shown, bool bMirrored) {
+    OverTheParent r;
+    if (shown == Shown::OnScreen) {
+        // From the screen: a read-back through the window's own DC would come out mirrored.
+        ::SetWindowPos(o.hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RECT rcDlg;
+        ::GetWindowRect(o.hDlg, &rcDlg);
+        ::ShowWindow(o.hCtrl, SW_HIDE);
+        RepaintNow(o.hDlg);
+        r.parent = CaptureScreen(rcDlg);
+        ::ShowWindow(o.hCtrl, SW_SHOWNA);
+        RepaintNow(o.hDlg);
+        r.both = CaptureScreen(rcDlg);
+        return r;
+    }
+    RECT rcClient;
+    ::GetClientRect(o.hDlg, &rcClient);
+    POINT ptBox = {0, 0};  // in the dialog's logical client units, mirrored ones too
+    ::MapWindowPoints(o.hCtrl, o.hDlg, &ptBox, 1);
+    for (bool bBox : {false, true}) {
+        DibSurface surface(rcClient.right, rcClient.bottom);
+        HDC hdc = surface.Dc();
+        if (bMirrored) {
+            ::SetLayout(hdc, LAYOUT_RTL);
+        }
+        ::SendMessageA(o.hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+        if (bBox) {
+            // The viewport origin is in device units, counted from the right edge in a
+            // mirrored DC (measured under Wine: a window origin there moves the other way).
+            ::SetViewportOrgEx(hdc, ptBox.x, ptBox.y, nullptr);
+            ::SendMessageA(o.hCtrl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
+        }
+        (bBox ? r.both : r.parent) = surface.Read();
+    }
+    return r;
+}
+
+class CustomGroupBoxCaptionOverTheStone : public ::testing::TestWithParam<StoneCase> {};
+
+// The box over the parent's own pixels: its frames, and a caption block that shows exactly
+// what the parent shows there, wherever the alignment puts it and wherever the parent's tiling
+// starts (a mirrored parent tiles from its other edge); around the box, the parent unchanged.
+TEST_P(CustomGroupBoxCaptionOverTheStone, ShowsWhatTheParentShows) {
+    const StoneCase& c = GetParam();
+    const bool bMirrored = c.nTemplate == IDD_TEST_GROUPBOX_RTL;
+    const int cx = 230, cy = 50, px = 37, py = 23;
+    const BoxPlace place = {.rc = {px, py, px + cx, py + cy},
+                            .dwStyle = c.dwAlign,
+                            .nTemplate = c.nTemplate,
+                            .nTile = c.nTile};
+    OnTiledDialog(place, [&](const OpenBox& o) {
+        ASSERT_EQ((::GetWindowLongA(o.hCtrl, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0, bMirrored);
+        const OverTheParent shown = ShowOverTheParent(o, c.shown, bMirrored);
+        ASSERT_FALSE(shown.parent.Empty());
+        Scene s = SceneOf(o.hCtrl, kLetters);
+        s.pParent = &shown.parent;
+        const Expected e = ExpectControl(s);
+        EXPECT_GT(Count(LettersOnScreen(shown.both, s, e, kLetters)), 0);
+        EXPECT_TRUE(MatchesModel(shown.both, s, e, 20))
+            << "caption block from " << e.xBlock << " of " << cx << " on the device";
+    });
+}
+
+std::vector<StoneCase> StoneCases() {
+    std::vector<StoneCase> cases;
+    struct Named {
+        const char* name;
+        UINT n;
+    };
+    static std::vector<std::string> s_labels;  // the labels outlive the test run
+    for (const Named dir :
+         {Named{"LeftToRight", IDD_TEST_GROUPBOX}, Named{"RightToLeft", IDD_TEST_GROUPBOX_RTL}}) {
+        for (const Named align :
+             {Named{"Left", BS_LEFT}, Named{"Center", BS_CENTER}, Named{"Right", BS_RIGHT}}) {
+            for (const Named tile :
+                 {Named{"StoneTile", IDB_TILE}, Named{"Tile64x40", IDB_TEST_TILE_64X40}}) {
+                for (const Shown shown : {Shown::OnScreen, Shown::Printed}) {
+                    s_labels.push_back(std::string(dir.name) + align.name + tile.name +
+                                       (shown == Shown::OnScreen ? "OnScreen" : "Printed"));
+                    cases.push_back({nullptr, dir.n, align.n, tile.n, shown});
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        cases[i].label = s_labels[i].c_str();
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxCaptionOverTheStone,
+                         ::testing::ValuesIn(StoneCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct FontCase {
     const char* label;
