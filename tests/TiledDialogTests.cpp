@@ -93,7 +93,12 @@ TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
         SetClientSize(hDlg, 40, 30);
         SentinelSurface surface(120, 120);
         ::SetViewportOrgEx(surface.Dc(), 10, 20, nullptr);
+        ::SetBrushOrgEx(surface.Dc(), 3, 4, nullptr);
         ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+        POINT ptBrush{};
+        ::GetBrushOrgEx(surface.Dc(), &ptBrush);
+        EXPECT_EQ(ptBrush.x, 3) << "the caller's brush origin, as it was";
+        EXPECT_EQ(ptBrush.y, 4);
         ::SetViewportOrgEx(surface.Dc(), 0, 0, nullptr);
         Image img = surface.Read();
         int mismatches = 0;
