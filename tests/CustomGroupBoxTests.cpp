@@ -1423,23 +1423,35 @@ INSTANTIATE_TEST_SUITE_P(Mappings, CustomGroupBoxPrintedMapped,
                                            MappingCase{"YRunsUp", 1, 2, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// The tile goes with each window and comes back with the next: one object given a second
-// window paints as it did in its first.
-TEST(CustomGroupBox, SecondWindowOfTheObjectShowsTheStoneAgain) {
+// The tile goes with each window and comes back with the next, the object's own: one object
+// given a second window paints as it did in its first, with the demo's tile or another.
+TEST(CustomGroupBox, SecondWindowOfTheObjectShowsItsStoneAgain) {
     ASSERT_FALSE(TileShows(kLetters));
-    CTestGroupBox box;
-    for (int nRun = 1; nRun <= 2; ++nRun) {
-        SCOPED_TRACE(nRun == 1 ? "first window" : "second window");
-        CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-        dlg.m_clrText = kLetters;
-        RunModal(dlg, [&](HWND hDlg) {
-            HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
-            ASSERT_NE(hCtrl, nullptr);
-            EXPECT_EQ(box.m_cxTile, 75);
-            EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
-        });
-        EXPECT_EQ(box.m_hWnd, nullptr) << "gone with the dialog";
-        EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+    struct {
+        UINT nTile;
+        int cx, cy;
+    } const tiles[] = {{IDB_TILE, 75, 75}, {IDB_TEST_TILE_64X40, 64, 40}};
+    for (const auto& t : tiles) {
+        CTestGroupBox box(t.nTile);
+        for (int nRun = 1; nRun <= 2; ++nRun) {
+            SCOPED_TRACE(std::to_string(t.cx) +
+                         (nRun == 1 ? " wide, first window" : " wide, second window"));
+            CTestTiledDialog dlg(IDD_TEST_GROUPBOX, t.nTile);
+            dlg.m_clrText = kLetters;
+            RunModal(dlg, [&](HWND hDlg) {
+                HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
+                ASSERT_NE(hCtrl, nullptr);
+                EXPECT_EQ(box.m_cxTile, t.cx);
+                EXPECT_EQ(box.m_cyTile, t.cy);
+                const OverTheParent shown =
+                    ShowOverTheParent(OpenBox{dlg, hDlg, box, hCtrl}, Shown::OnScreen, false);
+                Scene s = SceneOf(hCtrl, kLetters);
+                s.pParent = &shown.parent;
+                EXPECT_TRUE(MatchesModel(shown.both, s, ExpectControl(s)));
+            });
+            EXPECT_EQ(box.m_hWnd, nullptr) << "gone with the dialog";
+            EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+        }
     }
 }
 
