@@ -138,6 +138,22 @@ void ShareMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) {
     ::SetViewportOrgEx(hdcTo, -rcOnTo.left, -rcOnTo.top, nullptr);
 }
 
+// The mapping of ShareMapping on hdcTo until the scope ends; then hdcTo's own again.
+class CSharedMapping {
+public:
+    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical)
+        : m_hdc(hdcTo), m_nSaved(::SaveDC(hdcTo)) {
+        ShareMapping(hdcFrom, hdcTo, rcLogical);
+    }
+    ~CSharedMapping() { ::RestoreDC(m_hdc, m_nSaved); }
+    CSharedMapping(const CSharedMapping&) = delete;
+    CSharedMapping& operator=(const CSharedMapping&) = delete;
+
+private:
+    HDC m_hdc;
+    int m_nSaved;
+};
+
 // Device units on the DC until the scope ends: no mapping, no world transform, no mirroring.
 // The clip region is kept, as it is held in device units.
 class CDeviceUnits {
@@ -341,10 +357,8 @@ void CCustomGroupBox::Paint(CDC& dc) {
     dcSurface.CreateCompatibleDC(&dc);
     CaptionSize size;
     {
-        const int nSaved = dcSurface.SaveDC();
-        ShareMapping(dc, dcSurface, rcClient);
+        const CSharedMapping shared(dc, dcSurface, rcClient);
         size = MeasureCaption(dcSurface, font, strCaption);
-        dcSurface.RestoreDC(nSaved);
     }
 
     // The caption block on the control, in the DC's logical units, and the device pixels it
@@ -380,14 +394,12 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // The parent got the surface as a plain bitmap of the block, its pixel (0, 0) at (0, 0);
     // from here until the copy it draws in the DC's logical units, at the DC's scale, over
     // the block.
-    const int nSaved = dcSurface.SaveDC();
-    ShareMapping(dc, dcSurface, rcBlock);
     {
+        const CSharedMapping shared(dc, dcSurface, rcBlock);
         auto fontSurfaceSelected = dcSurface.SelectObject(font);
         dcSurface.SetBkMode(TRANSPARENT);
         DrawCaption(dcSurface, strCaption, rcBlock, bEnabled);
     }
-    dcSurface.RestoreDC(nSaved);
     DrawFrames(dc, CRect(rcClient.left, size.cyHalf, rcClient.right, rcClient.bottom),
                bEnabled ? kEnabledFrames : DisabledFrames());
     // Device pixel for device pixel, as the surface holds them.

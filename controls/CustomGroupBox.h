@@ -32,7 +32,8 @@
 // WM_PRINTCLIENT prints what a paint shows, clipped to the control, in the DC's own units: a
 // DC laid out right to left, scaled, or whose mapping turns an axis round, gets the block at
 // the device pixels the control's logical rectangle covers there, the letters upright, over
-// the stone the parent prints into the same DC.
+// the stone the parent prints into the same DC. A world transform (GM_ADVANCED) is taken as it
+// stands: a scaling one is honoured; one that rotates or turns an axis round is not tried.
 #pragma once
 
 #include "Wnd.h"

@@ -762,6 +762,13 @@ void Post(HWND hCtrl, std::initializer_list<std::tuple<UINT, WPARAM, LPARAM>> ms
     PumpMessages();
 }
 
+// Adds style bits that draw a frame of the window's own, and tells the system the frame changed.
+void AddToFrame(HWND hCtrl, int nIndex, LONG bits) {
+    ::SetWindowLongA(hCtrl, nIndex, ::GetWindowLongA(hCtrl, nIndex) | bits);
+    ::SetWindowPos(hCtrl, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
 const MessageCase kMessageCases[] = {
     // The button's own handling of these draws on the control at once.
     {"BM_SETSTATE pushed", [](HWND h, HWND) { ::SendMessageA(h, BM_SETSTATE, TRUE, 0); },
@@ -848,20 +855,10 @@ const MessageCase kMessageCases[] = {
          ::MoveWindow(h, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
      }},
     // The client area moves inside the window, which stays where it is.
-    {"a border added, frame changed",
-     [](HWND h, HWND) {
-         ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) | WS_BORDER);
-         ::SetWindowPos(h, nullptr, 0, 0, 0, 0,
-                        SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-     },
-     0, 0, false},
+    {"a border added, frame changed", [](HWND h, HWND) { AddToFrame(h, GWL_STYLE, WS_BORDER); }, 0,
+     0, false},
     {"a client edge added, frame changed",
-     [](HWND h, HWND) {
-         ::SetWindowLongA(h, GWL_EXSTYLE, ::GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-         ::SetWindowPos(h, nullptr, 0, 0, 0, 0,
-                        SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-     },
-     0, 0, false},
+     [](HWND h, HWND) { AddToFrame(h, GWL_EXSTYLE, WS_EX_CLIENTEDGE); }, 0, 0, false},
     // Grown in place: the old right and bottom frame lines lie inside the new box, where only
     // the parent's repaint takes them away. Shrunk, Wine repaints the parent where the box
     // uncovers it itself, so a shrinking resize cannot show whether the box asks for it.
