@@ -138,27 +138,32 @@ void ShareMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) {
     ::SetViewportOrgEx(hdcTo, -rcOnTo.left, -rcOnTo.top, nullptr);
 }
 
-// The mapping of ShareMapping on hdcTo until the scope ends; then hdcTo's own again.
-class CSharedMapping {
+// The DC's state kept while the scope runs, and put back when it ends.
+class CSavedState {
 public:
-    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical)
-        : m_hdc(hdcTo), m_nSaved(::SaveDC(hdcTo)) {
-        ShareMapping(hdcFrom, hdcTo, rcLogical);
-    }
-    ~CSharedMapping() { ::RestoreDC(m_hdc, m_nSaved); }
-    CSharedMapping(const CSharedMapping&) = delete;
-    CSharedMapping& operator=(const CSharedMapping&) = delete;
+    explicit CSavedState(HDC hdc) : m_hdc(hdc), m_nSaved(::SaveDC(hdc)) {}
+    ~CSavedState() { ::RestoreDC(m_hdc, m_nSaved); }
+    CSavedState(const CSavedState&) = delete;
+    CSavedState& operator=(const CSavedState&) = delete;
 
 private:
     HDC m_hdc;
     int m_nSaved;
 };
 
+// The mapping of ShareMapping on hdcTo until the scope ends; then hdcTo's own again.
+class CSharedMapping : CSavedState {
+public:
+    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) : CSavedState(hdcTo) {
+        ShareMapping(hdcFrom, hdcTo, rcLogical);
+    }
+};
+
 // Device units on the DC until the scope ends: no mapping, no world transform, no mirroring.
 // The clip region is kept, as it is held in device units.
-class CDeviceUnits {
+class CDeviceUnits : CSavedState {
 public:
-    explicit CDeviceUnits(HDC hdc) : m_hdc(hdc), m_nSaved(::SaveDC(hdc)) {
+    explicit CDeviceUnits(HDC hdc) : CSavedState(hdc) {
         ::SetLayout(hdc, 0);
         if (::GetGraphicsMode(hdc) == GM_ADVANCED) {
             ::ModifyWorldTransform(hdc, nullptr, MWT_IDENTITY);
@@ -168,13 +173,6 @@ public:
         ::SetWindowOrgEx(hdc, 0, 0, nullptr);
         ::SetViewportOrgEx(hdc, 0, 0, nullptr);
     }
-    ~CDeviceUnits() { ::RestoreDC(m_hdc, m_nSaved); }
-    CDeviceUnits(const CDeviceUnits&) = delete;
-    CDeviceUnits& operator=(const CDeviceUnits&) = delete;
-
-private:
-    HDC m_hdc;
-    int m_nSaved;
 };
 
 // --- The hold of the button's own drawing ---
