@@ -1,12 +1,14 @@
 #include "CustomGroupBox.h"
 
+#include <cstdlib>
+
 #include "Tile.h"
 #include "resource.h"
 
 namespace {
 
-// Where the caption block starts on the control.
-constexpr int kCaptionLeft = 10;
+// How far the caption block stands from the control's edge, left or right.
+constexpr int kCaptionInset = 10;
 
 // Outer, middle and inner frame, each one pixel inside the one before: top-left and
 // bottom-right colour of each.
@@ -35,7 +37,8 @@ FrameColors DisabledFrames() {
 
 // The caption block's size: the text's in the font, two pixels more each side; and half a text
 // line, where the frame's top lies. No caption: the frame still lies half a text line down, and
-// no text covers it.
+// no text covers it. Measured on a DC whose axes run right and down (see ShareMapping): where
+// an axis is turned round, DT_CALCRECT gives a negative extent.
 struct CaptionSize {
     int cx = 0;
     int cy = 0;
@@ -60,6 +63,33 @@ CaptionSize MeasureCaption(CDC& dc, const CFont& font, const CString& strCaption
     return size;
 }
 
+// Where the caption block starts on the control, as the system's group box places its caption
+// for the button's horizontal alignment: the same inset from the left or the right edge, or
+// centred. In a mirrored window these are the mirrored edges, as the DC draws them.
+int CaptionLeft(DWORD dwStyle, const CRect& rcClient, int cxBlock) {
+    switch (dwStyle & BS_CENTER) {
+        case BS_CENTER:
+            return rcClient.left + (rcClient.Width() - cxBlock) / 2;
+        case BS_RIGHT:
+            return rcClient.right - kCaptionInset - cxBlock;
+        default:
+            return rcClient.left + kCaptionInset;
+    }
+}
+
+// The device pixels a fill of rc covers. A mirrored DC maps x to (width - 1 - x), so a
+// rectangle's mirrored corners lie one pixel left of what it covers; a mapping may also turn
+// an axis round.
+CRect DeviceRect(CDC& dc, const CRect& rc) {
+    CRect rcDevice = rc;
+    dc.LPtoDP(reinterpret_cast<LPPOINT>(&rcDevice), 2);
+    rcDevice.NormalizeRect();
+    if ((::GetLayout(dc) & LAYOUT_RTL) != 0) {
+        rcDevice.OffsetRect(1, 0);
+    }
+    return rcDevice;
+}
+
 // Enabled, in the text colour the parent set; disabled, embossed: a highlight copy one pixel
 // right and down, the grey text over it.
 void DrawCaption(CDC& dc, const CString& strCaption, const CRect& rcBlock, bool bEnabled) {
@@ -74,31 +104,76 @@ void DrawCaption(CDC& dc, const CString& strCaption, const CRect& rcBlock, bool 
     dc.DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE);
 }
 
-// Gives hdcTo the mapping of hdcFrom, moved on the device so that hdcFrom's device point
-// ptDevice is hdcTo's (0, 0): what both draw at the same logical place, at the same scale,
-// lands on the same device pixels, less that offset.
-void ShareMapping(HDC hdcFrom, HDC hdcTo, POINT ptDevice) {
+// Gives hdcTo the scale of hdcFrom's mapping, with both axes running right and down whichever
+// way hdcFrom's run (a mirrored layout, a negative extent), so that text drawn there stands
+// upright and reads left to right: the caption surface holds the block as the device shows it.
+// rcLogical, in hdcFrom's logical units, lands with its top-left device corner at hdcTo's
+// (0, 0).
+void ShareMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) {
     if (::GetGraphicsMode(hdcFrom) == GM_ADVANCED) {
         XFORM xf{};
         ::GetWorldTransform(hdcFrom, &xf);
         ::SetGraphicsMode(hdcTo, GM_ADVANCED);
         ::SetWorldTransform(hdcTo, &xf);
     }
-    const int nMapMode = ::GetMapMode(hdcFrom);
-    ::SetMapMode(hdcTo, nMapMode);
-    if (nMapMode == MM_ISOTROPIC || nMapMode == MM_ANISOTROPIC) {
-        SIZE ext{};
-        ::GetWindowExtEx(hdcFrom, &ext);
-        ::SetWindowExtEx(hdcTo, ext.cx, ext.cy, nullptr);
-        ::GetViewportExtEx(hdcFrom, &ext);
-        ::SetViewportExtEx(hdcTo, ext.cx, ext.cy, nullptr);
+    if (::GetMapMode(hdcFrom) == MM_TEXT) {
+        ::SetMapMode(hdcTo, MM_TEXT);
+    } else {
+        // Any other mapping as an anisotropic one of the same scale, its axes the right way.
+        SIZE extWindow{};
+        SIZE extViewport{};
+        ::GetWindowExtEx(hdcFrom, &extWindow);
+        ::GetViewportExtEx(hdcFrom, &extViewport);
+        ::SetMapMode(hdcTo, MM_ANISOTROPIC);
+        ::SetWindowExtEx(hdcTo, std::abs(extWindow.cx), std::abs(extWindow.cy), nullptr);
+        ::SetViewportExtEx(hdcTo, std::abs(extViewport.cx), std::abs(extViewport.cy), nullptr);
     }
     POINT org{};
     ::GetWindowOrgEx(hdcFrom, &org);
     ::SetWindowOrgEx(hdcTo, org.x, org.y, nullptr);
-    ::GetViewportOrgEx(hdcFrom, &org);
-    ::SetViewportOrgEx(hdcTo, org.x - ptDevice.x, org.y - ptDevice.y, nullptr);
+    ::SetViewportOrgEx(hdcTo, 0, 0, nullptr);
+    CRect rcOnTo = rcLogical;
+    ::LPtoDP(hdcTo, reinterpret_cast<LPPOINT>(&rcOnTo), 2);
+    rcOnTo.NormalizeRect();
+    ::SetViewportOrgEx(hdcTo, -rcOnTo.left, -rcOnTo.top, nullptr);
 }
+
+// The DC's state kept while the scope runs, and put back when it ends.
+class CSavedState {
+public:
+    explicit CSavedState(HDC hdc) : m_hdc(hdc), m_nSaved(::SaveDC(hdc)) {}
+    ~CSavedState() { ::RestoreDC(m_hdc, m_nSaved); }
+    CSavedState(const CSavedState&) = delete;
+    CSavedState& operator=(const CSavedState&) = delete;
+
+private:
+    HDC m_hdc;
+    int m_nSaved;
+};
+
+// The mapping of ShareMapping on hdcTo until the scope ends; then hdcTo's own again.
+class CSharedMapping : CSavedState {
+public:
+    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) : CSavedState(hdcTo) {
+        ShareMapping(hdcFrom, hdcTo, rcLogical);
+    }
+};
+
+// Device units on the DC until the scope ends: no mapping, no world transform, no mirroring.
+// The clip region is kept, as it is held in device units.
+class CDeviceUnits : CSavedState {
+public:
+    explicit CDeviceUnits(HDC hdc) : CSavedState(hdc) {
+        ::SetLayout(hdc, 0);
+        if (::GetGraphicsMode(hdc) == GM_ADVANCED) {
+            ::ModifyWorldTransform(hdc, nullptr, MWT_IDENTITY);
+            ::SetGraphicsMode(hdc, GM_COMPATIBLE);
+        }
+        ::SetMapMode(hdc, MM_TEXT);
+        ::SetWindowOrgEx(hdc, 0, 0, nullptr);
+        ::SetViewportOrgEx(hdc, 0, 0, nullptr);
+    }
+};
 
 // --- The hold of the button's own drawing ---
 //
@@ -208,15 +283,17 @@ bool IsHeld(HWND hWnd) {
     return false;
 }
 
-// Whether a change of place or size is asked for; the system marks what stays.
+// Whether a change of place or size is asked for; the system marks what stays. A frame change
+// moves the client area inside the window (a border added) though the window stays put.
 bool MovesOrSizes(const WINDOWPOS& pos) {
-    return (pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+    return (pos.flags & SWP_FRAMECHANGED) != 0 ||
+           (pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
 }
 
 }  // namespace
 
-CCustomGroupBox::CCustomGroupBox() {
-    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+CCustomGroupBox::CCustomGroupBox(UINT nBitmapID) : m_nBitmapID(nBitmapID) {
+    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
 }
 
 BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
@@ -243,7 +320,7 @@ END_MESSAGE_MAP()
 
 // Once loaded, the tile stays until the window is destroyed.
 void CCustomGroupBox::PreSubclassWindow() {
-    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
 }
 
 void CCustomGroupBox::OnPaint() {
@@ -273,12 +350,11 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
 }
 
 void CCustomGroupBox::Paint(CDC& dc) {
-    // What the paint needs, read afresh: font, caption and its size, place and state.
+    // What the paint needs, read afresh: font, caption, place and state.
     CFont font;
     CopyControlFont(font);
     CString strCaption;
     GetWindowText(strCaption);
-    const CaptionSize size = MeasureCaption(dc, font, strCaption);
     CRect rcClient;
     GetClientRect(rcClient);
     CRect rcOnScreen = rcClient;
@@ -286,20 +362,27 @@ void CCustomGroupBox::Paint(CDC& dc) {
     const CRect rcInParent = InParent(rcOnScreen);
     const bool bEnabled = IsWindowEnabled() != FALSE;
 
-    // The caption block on the control, in the DC's logical units, and where it lies on the
-    // device: the surface is as large as that, pixel for pixel.
-    const CRect rcBlock(rcClient.left + kCaptionLeft, 0, rcClient.left + kCaptionLeft + size.cx,
-                        size.cy);
-    CRect rcDevice = rcBlock;
-    dc.LPtoDP(reinterpret_cast<LPPOINT>(&rcDevice), 2);
-    rcDevice.NormalizeRect();  // a mapping may turn an axis round
+    // The caption surface, first to measure on: the DC's scale, its axes the right way.
+    CDC dcSurface;
+    dcSurface.CreateCompatibleDC(&dc);
+    CaptionSize size;
+    {
+        const CSharedMapping shared(dc, dcSurface, rcClient);
+        size = MeasureCaption(dcSurface, font, strCaption);
+    }
+
+    // The caption block on the control, in the DC's logical units, and the device pixels it
+    // covers: the surface is as large as that, pixel for pixel, and holds them as the device
+    // shows them (mirrored or not).
+    const int xBlock =
+        CaptionLeft(static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)), rcClient, size.cx);
+    const CRect rcBlock(xBlock, 0, xBlock + size.cx, size.cy);
+    const CRect rcDevice = DeviceRect(dc, rcBlock);
 
     // The surface, filled with the stone the parent shows under the block. The parent tiles
     // from its client origin (CTiledDialog), which lies (-left, -top) of rcInParent from the
     // control's in logical units; the surface's pixel (0, 0) is the DC's device pixel at the
     // block's corner.
-    CDC dcSurface;
-    dcSurface.CreateCompatibleDC(&dc);
     const CRect rcSurface(0, 0, rcDevice.Width(), rcDevice.Height());
     // A DIB section rather than a bitmap of the display's format: under Wine, asking for that
     // format and selecting such a bitmap each wait for the X server; the pixels are the same.
@@ -318,20 +401,25 @@ void CCustomGroupBox::Paint(CDC& dc) {
         pParent->SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dcSurface.GetSafeHdc()),
                              reinterpret_cast<LPARAM>(m_hWnd));
     }
-    // From here the surface draws in the DC's logical units, at the DC's scale, over the block;
-    // the parent got it as a plain bitmap of the block, its pixel (0, 0) at (0, 0).
-    ShareMapping(dc, dcSurface, CPoint(rcDevice.left, rcDevice.top));
-    auto fontSurfaceSelected = dcSurface.SelectObject(font);
-    dcSurface.SetBkMode(TRANSPARENT);
-    DrawCaption(dcSurface, strCaption, rcBlock, bEnabled);
+    // The parent got the surface as a plain bitmap of the block, its pixel (0, 0) at (0, 0);
+    // from here until the copy it draws in the DC's logical units, at the DC's scale, over
+    // the block.
+    {
+        const CSharedMapping shared(dc, dcSurface, rcBlock);
+        auto fontSurfaceSelected = dcSurface.SelectObject(font);
+        dcSurface.SetBkMode(TRANSPARENT);
+        DrawCaption(dcSurface, strCaption, rcBlock, bEnabled);
+    }
     DrawFrames(dc, CRect(rcClient.left, size.cyHalf, rcClient.right, rcClient.bottom),
                bEnabled ? kEnabledFrames : DisabledFrames());
-    // Both sides in logical units at one scale, so the copy is pixel for pixel.
-    dc.BitBlt(rcBlock.left, rcBlock.top, rcBlock.Width(), rcBlock.Height(), &dcSurface,
-              rcBlock.left, rcBlock.top, SRCCOPY);
+    // Device pixel for device pixel, as the surface holds them.
+    CDeviceUnits deviceUnits(dc);
+    dc.BitBlt(rcDevice.left, rcDevice.top, rcDevice.Width(), rcDevice.Height(), &dcSurface, 0, 0,
+              SRCCOPY);
 
-    // What remains goes in reverse order of creation: the surface's font and bitmap are
-    // selected back, then the caption bitmap, the surface, the caption text and the font go.
+    // What remains goes in reverse order of creation: the DC's units come back, the
+    // surface's bitmap is selected back, then the caption bitmap, the surface, the caption
+    // text and the font go.
 }
 
 // A copy of the control's font; without one, the system's default GUI font.

@@ -2,27 +2,47 @@
 // off-screen over the parent's tiled background, so the stone runs on behind the letters.
 //
 // What it needs of its parent and its window:
-// - the parent tiles bitmap 129 from its client origin over its whole client area and does
-//   not clip its children (no WS_CLIPCHILDREN): the box paints only its frames and caption
-//   block, and the parent's background shows everywhere else inside it;
+// - the parent tiles the box's bitmap (IDB_TILE unless the constructor names another) from its
+//   client origin over its whole client area, as CTiledDialog does, and does not clip its
+//   children (no WS_CLIPCHILDREN): the box paints only its frames and caption block, and the
+//   parent's background shows everywhere else inside it;
+// - the stone is the direct parent's: a box inside a plain child window of the tiled dialog
+//   takes that child's client origin, and that child's answer for its text colour;
 // - the parent answers WM_CTLCOLORBTN by setting the text colour of the DC it gets (brush
 //   and background mode are not used);
 // - the control has a font (WM_SETFONT); without one it uses the default GUI font.
-// Between paints it keeps only the tile and its size; the enabled state, caption, font and
-// text colour are read at every paint. The tile is released when the window is destroyed and
-// loaded again when the object is attached to its next window; while it has none (it could
-// not be loaded), the box paints on the dialog colour, as the tiled dialog does.
+// What it honours: BS_LEFT, BS_CENTER and BS_RIGHT place the caption block 10 pixels in from
+// the left edge, centred, or 10 pixels in from the right edge; in a window laid out right to
+// left (WS_EX_LAYOUTRTL, inherited from the parent) the whole box is mirrored as the DC draws
+// it, the letters upright, and the block shows the stone the mirrored parent shows there (such
+// a parent tiles from its right edge). Vertical alignment styles are not read: the caption
+// stands at the top.
+// Between paints it keeps only the tile and its size; the enabled state, caption, font,
+// alignment and text colour are read at every paint. The tile is released when the window is
+// destroyed and loaded again, from the same bitmap, when the object is attached to its next
+// window; while it has none (it could not be loaded), the box paints on the dialog colour, as
+// the tiled dialog does. On a parent that is not tiled the caption block is still a patch of
+// stone on the dialog's colour.
 // Messages on which the button itself would draw (focus, pushed state, enable, text, font, UI
 // state) are kept off the screen and repaint the box and the parent's background under it
-// instead; so does any move or resize in the parent (no bits are copied). WM_PRINTCLIENT
-// prints what a paint shows, clipped to the control, in the DC's own units.
+// instead; so does any move, resize or frame change in the parent (no bits are copied).
+// Where it stops: a parent that scrolls its children's bits (ScrollWindowEx with
+// SW_SCROLLCHILDREN) must repaint them whole, as the copied block shows the old place's stone;
+// siblings that overlap the box need WS_CLIPSIBLINGS, or its paint covers them.
+// WM_PRINTCLIENT prints what a paint shows, clipped to the control, in the DC's own units: a
+// DC laid out right to left, scaled, or whose mapping turns an axis round, gets the block at
+// the device pixels the control's logical rectangle covers there, the letters upright, over
+// the stone the parent prints into the same DC. A world transform (GM_ADVANCED) is taken as it
+// stands: a scaling one is honoured; one that rotates or turns an axis round is not tried.
 #pragma once
 
 #include "Wnd.h"
+#include "resource.h"
 
 class CCustomGroupBox : public CButton {
 public:
-    CCustomGroupBox();
+    // nBitmapID: the tile the parent repeats, loaded for every window of the object.
+    explicit CCustomGroupBox(UINT nBitmapID = IDB_TILE);
 
     // The hooks this thread has installed to hold the button's drawing and not yet removed:
     // two while a held message runs, none otherwise.
@@ -41,6 +61,7 @@ protected:
     void PreSubclassWindow() override;
 
     // Data members
+    UINT m_nBitmapID;   // the tile's bitmap resource
     CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
     int m_cxTile = 0;   // 0 while there is no tile
     int m_cyTile = 0;

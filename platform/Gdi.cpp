@@ -30,12 +30,39 @@ int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
     return DrawText(str, str.GetLength(), lpRect, nFormat);
 }
 
+// Solid fills with the DC's own brush: no brush to make and delete. PatBlt rather than an opaque
+// ExtTextOut: in a mirrored DC, Wine puts the text's opaque rectangle one pixel left of the
+// pixels a fill of the same rectangle covers.
+namespace {
+
+class CDcBrush {
+public:
+    explicit CDcBrush(HDC hdc)
+        : m_hdc(hdc),
+          m_hOld(::SelectObject(hdc, ::GetStockObject(DC_BRUSH))),
+          m_clrOld(::GetDCBrushColor(hdc)) {}
+    ~CDcBrush() {
+        ::SetDCBrushColor(m_hdc, m_clrOld);
+        ::SelectObject(m_hdc, m_hOld);
+    }
+    CDcBrush(const CDcBrush&) = delete;
+    CDcBrush& operator=(const CDcBrush&) = delete;
+
+    void Fill(int x, int y, int cx, int cy, COLORREF clr) const {
+        ::SetDCBrushColor(m_hdc, clr);
+        ::PatBlt(m_hdc, x, y, cx, cy, PATCOPY);
+    }
+
+private:
+    HDC m_hdc;
+    HGDIOBJ m_hOld;
+    COLORREF m_clrOld;
+};
+
+}  // namespace
+
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
-    // An opaque empty text is the cheapest solid fill: no brush to make and delete.
-    COLORREF clrOld = ::SetBkColor(m_hDC, clr);
-    RECT rc = {x, y, x + cx, y + cy};
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-    ::SetBkColor(m_hDC, clrOld);
+    CDcBrush(m_hDC).Fill(x, y, cx, cy, clr);
 }
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
@@ -51,17 +78,11 @@ void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRigh
     if (cx <= 0 || cy <= 0) {
         return;
     }
-    COLORREF clrOld = ::SetBkColor(m_hDC, clrTopLeft);
-    RECT top = {x, y, x + cx - 1, y + 1};
-    RECT left = {x, y, x + 1, y + cy - 1};
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &top, nullptr, 0, nullptr);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &left, nullptr, 0, nullptr);
-    ::SetBkColor(m_hDC, clrBottomRight);
-    RECT right = {x + cx - 1, y, x + cx, y + cy};
-    RECT bottom = {x, y + cy - 1, x + cx, y + cy};
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &right, nullptr, 0, nullptr);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &bottom, nullptr, 0, nullptr);
-    ::SetBkColor(m_hDC, clrOld);
+    const CDcBrush brush(m_hDC);
+    brush.Fill(x, y, cx - 1, 1, clrTopLeft);
+    brush.Fill(x, y, 1, cy - 1, clrTopLeft);
+    brush.Fill(x + cx - 1, y, 1, cy, clrBottomRight);
+    brush.Fill(x, y + cy - 1, cx, 1, clrBottomRight);
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd) {

@@ -53,6 +53,7 @@ HWND MakeGroupBox(HWND hDlg, const char* pszCaption, const RECT& rc, CWnd* pBox,
 
 class CTestGroupBox : public CCustomGroupBox {
 public:
+    explicit CTestGroupBox(UINT nBitmapID = IDB_TILE) : CCustomGroupBox(nBitmapID) {}
     using CCustomGroupBox::m_bmpTile;
     using CCustomGroupBox::m_cxTile;
     using CCustomGroupBox::m_cyTile;
@@ -83,6 +84,9 @@ struct BoxPlace {
     bool bLetters = true;  // the dialog answers with kLetters for the text, or its own colour
     bool bFont = true;     // the dialog's font, or none
     const char* pszClass = "BUTTON";
+    DWORD dwStyle = 0;  // more of the button's styles
+    UINT nTemplate = IDD_TEST_GROUPBOX;
+    UINT nTile = IDB_TILE;  // of the dialog and the box
 };
 
 // What a test of the box on the tiled test dialog works with: the running dialog, the box
@@ -98,13 +102,14 @@ struct OpenBox {
 // Runs the tiled test dialog with a group box made as the place says, and the test's body
 // on them while the dialog runs.
 void OnTiledDialog(const BoxPlace& place, const std::function<void(const OpenBox&)>& body) {
-    CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    CTestTiledDialog dlg(place.nTemplate, place.nTile);
     if (place.bLetters) {
         dlg.m_clrText = kLetters;
     }
     RunModal(dlg, [&](HWND hDlg) {
-        CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, place.caption, place.rc, place.bFont, place.pszClass);
+        CTestGroupBox box(place.nTile);
+        HWND hCtrl =
+            box.Create(hDlg, place.caption, place.rc, place.bFont, place.pszClass, place.dwStyle);
         ASSERT_NE(hCtrl, nullptr);
         body(OpenBox{dlg, hDlg, box, hCtrl});
     });
@@ -240,6 +245,119 @@ TEST(CustomGroupBox, CaptionContinuesThePatternInTheMainDialog) {
     });
 }
 
+// --- The caption over the stone, in every direction, alignment and tile ---------------------
+
+enum class Shown { OnScreen, Printed };
+
+struct StoneCase {
+    const char* label;
+    UINT nTemplate;  // left to right, or right to left (the box inherits the mirrored layout)
+    DWORD dwAlign;
+    UINT nTile;
+    Shown shown;
+};
+
+// What the parent shows where the box stands, read back with the box hidden (on the screen)
+// or printed without it (into a DC laid out as the dialog is); then the same with the box.
+struct OverTheParent {
+    Image parent;
+    Image both;
+};
+
+OverTheParent ShowOverTheParent(const OpenBox& o, Shown shown, bool bMirrored) {
+    OverTheParent r;
+    if (shown == Shown::OnScreen) {
+        // From the screen: a read-back through the window's own DC would come out mirrored.
+        ::SetWindowPos(o.hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RECT rcDlg;
+        ::GetWindowRect(o.hDlg, &rcDlg);
+        ::ShowWindow(o.hCtrl, SW_HIDE);
+        RepaintNow(o.hDlg);
+        r.parent = CaptureScreen(rcDlg);
+        ::ShowWindow(o.hCtrl, SW_SHOWNA);
+        RepaintNow(o.hDlg);
+        r.both = CaptureScreen(rcDlg);
+        return r;
+    }
+    RECT rcClient;
+    ::GetClientRect(o.hDlg, &rcClient);
+    POINT ptBox = {0, 0};  // in the dialog's logical client units, mirrored ones too
+    ::MapWindowPoints(o.hCtrl, o.hDlg, &ptBox, 1);
+    for (bool bBox : {false, true}) {
+        DibSurface surface(rcClient.right, rcClient.bottom);
+        HDC hdc = surface.Dc();
+        if (bMirrored) {
+            ::SetLayout(hdc, LAYOUT_RTL);
+        }
+        ::SendMessageA(o.hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+        if (bBox) {
+            // The viewport origin is in device units, counted from the right edge in a
+            // mirrored DC (measured under Wine: a window origin there moves the other way).
+            ::SetViewportOrgEx(hdc, ptBox.x, ptBox.y, nullptr);
+            ::SendMessageA(o.hCtrl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
+        }
+        (bBox ? r.both : r.parent) = surface.Read();
+    }
+    return r;
+}
+
+class CustomGroupBoxCaptionOverTheStone : public ::testing::TestWithParam<StoneCase> {};
+
+// The box over the parent's own pixels: its frames, and a caption block that shows exactly
+// what the parent shows there, wherever the alignment puts it and wherever the parent's tiling
+// starts (a mirrored parent tiles from its other edge); around the box, the parent unchanged.
+TEST_P(CustomGroupBoxCaptionOverTheStone, ShowsWhatTheParentShows) {
+    const StoneCase& c = GetParam();
+    const bool bMirrored = c.nTemplate == IDD_TEST_GROUPBOX_RTL;
+    const int cx = 230, cy = 50, px = 37, py = 23;
+    const BoxPlace place = {.rc = {px, py, px + cx, py + cy},
+                            .dwStyle = c.dwAlign,
+                            .nTemplate = c.nTemplate,
+                            .nTile = c.nTile};
+    OnTiledDialog(place, [&](const OpenBox& o) {
+        ASSERT_EQ((::GetWindowLongA(o.hCtrl, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0, bMirrored);
+        const OverTheParent shown = ShowOverTheParent(o, c.shown, bMirrored);
+        ASSERT_FALSE(shown.parent.Empty());
+        Scene s = SceneOf(o.hCtrl, kLetters);
+        s.pParent = &shown.parent;
+        const Expected e = ExpectControl(s);
+        EXPECT_GT(Count(LettersOnScreen(shown.both, s, e, kLetters)), 0);
+        EXPECT_TRUE(MatchesModel(shown.both, s, e, 20))
+            << "caption block from " << e.xBlock << " of " << cx << " on the device";
+    });
+}
+
+std::vector<StoneCase> StoneCases() {
+    std::vector<StoneCase> cases;
+    struct Named {
+        const char* name;
+        UINT n;
+    };
+    static std::vector<std::string> s_labels;  // the labels outlive the test run
+    for (const Named dir :
+         {Named{"LeftToRight", IDD_TEST_GROUPBOX}, Named{"RightToLeft", IDD_TEST_GROUPBOX_RTL}}) {
+        for (const Named align :
+             {Named{"Left", BS_LEFT}, Named{"Center", BS_CENTER}, Named{"Right", BS_RIGHT}}) {
+            for (const Named tile :
+                 {Named{"StoneTile", IDB_TILE}, Named{"Tile64x40", IDB_TEST_TILE_64X40}}) {
+                for (const Shown shown : {Shown::OnScreen, Shown::Printed}) {
+                    s_labels.push_back(std::string(dir.name) + align.name + tile.name +
+                                       (shown == Shown::OnScreen ? "OnScreen" : "Printed"));
+                    cases.push_back({nullptr, dir.n, align.n, tile.n, shown});
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        cases[i].label = s_labels[i].c_str();
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxCaptionOverTheStone,
+                         ::testing::ValuesIn(StoneCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 struct FontCase {
     const char* label;
     int nHeight;  // of the control's font, in pixels; 0: the dialog's own
@@ -364,8 +482,29 @@ TEST(CustomGroupBox, CaptionWiderThanTheControlIsCutOffAtItsEdge) {
 
 // Disabled, the frames take system colours and the caption is grey, embossed, and deaf to
 // the dialog's text colour; every change of state repaints the whole control.
+// The system's grey text colour set apart from the button shadow's (under the classic colours
+// both are 128, 128, 128) for as long as the object lives.
+class CDistinctGrayText {
+public:
+    static constexpr COLORREF kGray = RGB(96, 96, 112);
+    CDistinctGrayText() : m_clrOld(::GetSysColor(COLOR_GRAYTEXT)) { Set(kGray); }
+    ~CDistinctGrayText() { Set(m_clrOld); }
+    CDistinctGrayText(const CDistinctGrayText&) = delete;
+    CDistinctGrayText& operator=(const CDistinctGrayText&) = delete;
+
+private:
+    static void Set(COLORREF clr) {
+        const INT nElement = COLOR_GRAYTEXT;
+        ::SetSysColors(1, &nElement, &clr);
+    }
+    COLORREF m_clrOld;
+};
+
 TEST(CustomGroupBox, DisabledLookAndTogglingTheState) {
     ASSERT_FALSE(TileShows(kLetters));
+    ASSERT_FALSE(TileShows(CDistinctGrayText::kGray));
+    const CDistinctGrayText grayText;
+    ASSERT_NE(::GetSysColor(COLOR_GRAYTEXT), ::GetSysColor(COLOR_BTNSHADOW));
     const int cx = 220, cy = 50, px = 25, py = 25;
     OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
         PaintNow(o.hDlg);
@@ -619,6 +758,8 @@ struct MessageCase {
     std::function<void(HWND hCtrl, HWND hDlg)> send;
     LRESULT stateMask = 0;  // bits of BM_GETSTATE to check afterwards
     LRESULT state = 0;
+    bool bModel = true;  // false: a frame of the window's own around the client area, which
+                         // the model does not draw; the fresh paint still holds
 };
 
 void Post(HWND hCtrl, std::initializer_list<std::tuple<UINT, WPARAM, LPARAM>> msgs) {
@@ -626,6 +767,13 @@ void Post(HWND hCtrl, std::initializer_list<std::tuple<UINT, WPARAM, LPARAM>> ms
         ::PostMessageA(hCtrl, nMsg, wParam, lParam);
     }
     PumpMessages();
+}
+
+// Adds style bits that draw a frame of the window's own, and tells the system the frame changed.
+void AddToFrame(HWND hCtrl, int nIndex, LONG bits) {
+    ::SetWindowLongA(hCtrl, nIndex, ::GetWindowLongA(hCtrl, nIndex) | bits);
+    ::SetWindowPos(hCtrl, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
 const MessageCase kMessageCases[] = {
@@ -713,6 +861,20 @@ const MessageCase kMessageCases[] = {
          PaintNow(hDlg);
          ::MoveWindow(h, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
      }},
+    // The client area moves inside the window, which stays where it is.
+    {"a border added, frame changed", [](HWND h, HWND) { AddToFrame(h, GWL_STYLE, WS_BORDER); }, 0,
+     0, false},
+    {"a client edge added, frame changed",
+     [](HWND h, HWND) { AddToFrame(h, GWL_EXSTYLE, WS_EX_CLIENTEDGE); }, 0, 0, false},
+    // Grown in place: the old right and bottom frame lines lie inside the new box, where only
+    // the parent's repaint takes them away. Shrunk, Wine repaints the parent where the box
+    // uncovers it itself, so a shrinking resize cannot show whether the box asks for it.
+    {"grown, not moved",
+     [](HWND h, HWND hDlg) {
+         const RECT rc = RectInParent(hDlg, h);
+         ::SetWindowPos(h, nullptr, 0, 0, rc.right - rc.left + 20, rc.bottom - rc.top + 10,
+                        SWP_NOMOVE | SWP_NOZORDER);
+     }},
     // Harmless ones: they must stay so.
     {"BM_SETCHECK", [](HWND h, HWND) { ::SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0); }},
     {"BM_SETSTYLE with redraw",
@@ -749,7 +911,16 @@ TEST_P(CustomGroupBoxMessages, LeaveTheCustomLook) {
         const ControlView v = o.View();
         const auto& [screen, s, e] = v;
         ASSERT_EQ(s.bEnabled, bEnabled);
-        EXPECT_TRUE(MatchesModel(v));
+        if (c.bModel) {
+            EXPECT_TRUE(MatchesModel(v));
+        }
+        RepaintNow(o.hDlg);
+        const Image fresh = CaptureClient(o.hDlg);
+        int nStale = 0;
+        for (size_t i = 0; i < fresh.px.size(); ++i) {
+            nStale += fresh.px[i] != screen.px[i];
+        }
+        EXPECT_EQ(nStale, 0) << "pixels differ from a fresh paint";
         if (c.stateMask != 0) {
             EXPECT_EQ(::SendMessageA(o.hCtrl, BM_GETSTATE, 0, 0) & c.stateMask, c.state);
         }
@@ -1228,6 +1399,10 @@ TEST_P(CustomGroupBoxPrinting, DrawsOnlyInsideTheControl) {
         ::SetViewportOrgEx(surface.Dc(), margin, margin, nullptr);
         ::SendMessageA(o.hCtrl, c.nMsg, reinterpret_cast<WPARAM>(surface.Dc()), c.lParam);
         const Image printed = surface.Read();
+        HRGN hrgn = ::CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(::GetClipRgn(surface.Dc(), hrgn), 0)
+            << "the caller's DC has no clip region again";
+        ::DeleteObject(hrgn);
 
         int nWrong = 0, nOutside = 0, nPainted = 0;
         std::string first;
@@ -1265,24 +1440,62 @@ INSTANTIATE_TEST_SUITE_P(
                   PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN, false, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// Printed with its parent into a DC whose mapping mode doubles everything, as a print preview
-// may: the parent's background first, then the box with the origin moved to where it stands.
-// The caption block continues the parent's printed stone, device pixel for device pixel, and
-// nothing outside the control's doubled rectangle changes.
-TEST(CustomGroupBox, PrintedIntoAScalingDcContinuesThePrintedParent) {
+// How a DC to print into maps, as a print preview may set it up.
+struct MappingCase {
+    const char* label;
+    int nScale;   // device pixels per logical unit
+    int nFlip;    // 0: none; 1: x runs right to left; 2: y runs up
+    bool bWorld;  // the scale given by a world transform (GM_ADVANCED) instead
+};
+
+class CustomGroupBoxPrintedMapped : public ::testing::TestWithParam<MappingCase> {};
+
+// Printed with its parent into a mapped DC: the parent's background first, then the box with
+// the origin moved to where it stands. The caption block continues the parent's printed stone,
+// device pixel for device pixel, its letters upright and at the DC's scale, and nothing outside
+// the control's mapped rectangle changes.
+TEST_P(CustomGroupBoxPrintedMapped, ContinuesThePrintedParent) {
+    const MappingCase& c = GetParam();
     ASSERT_FALSE(TileShows(kLetters));
-    const int cx = 200, cy = 40, px = 22, py = 17, kScale = 2;
+    const int cx = 200, cy = 40, px = 22, py = 17;
     OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
-        const int cxAll = kScale * (px + cx + 20), cyAll = kScale * (py + cy + 20);
+        const int cxAll = c.nScale * (px + cx + 20), cyAll = c.nScale * (py + cy + 20);
+        // The mapping; an axis turned round starts at the surface's other edge.
+        auto map = [&](HDC hdc) {
+            if (c.bWorld) {
+                ::SetGraphicsMode(hdc, GM_ADVANCED);
+                const XFORM xf = {static_cast<FLOAT>(c.nScale), 0, 0,
+                                  static_cast<FLOAT>(c.nScale), 0, 0};
+                ::SetWorldTransform(hdc, &xf);
+            }
+            const int nUnit = c.bWorld ? 1 : c.nScale;
+            ::SetMapMode(hdc, MM_ANISOTROPIC);
+            ::SetWindowExtEx(hdc, 1, 1, nullptr);
+            ::SetViewportExtEx(hdc, c.nFlip == 1 ? -nUnit : nUnit, c.nFlip == 2 ? -nUnit : nUnit,
+                               nullptr);
+            ::SetViewportOrgEx(hdc, c.nFlip == 1 ? cxAll : 0, c.nFlip == 2 ? cyAll : 0, nullptr);
+        };
+        auto deviceRect = [&](RECT rc) {
+            DibSurface measure(cxAll, cyAll);
+            map(measure.Dc());
+            ::LPtoDP(measure.Dc(), reinterpret_cast<POINT*>(&rc), 2);
+            return RECT{std::min(rc.left, rc.right), std::min(rc.top, rc.bottom),
+                        std::max(rc.left, rc.right), std::max(rc.top, rc.bottom)};
+        };
         auto print = [&](bool bBox) {
             DibSurface surface(cxAll, cyAll);
             HDC hdc = surface.Dc();
-            ::SetMapMode(hdc, MM_ANISOTROPIC);
-            ::SetWindowExtEx(hdc, 1, 1, nullptr);
-            ::SetViewportExtEx(hdc, kScale, kScale, nullptr);
+            map(hdc);
             ::SendMessageA(o.hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
             if (bBox) {
-                ::SetWindowOrgEx(hdc, -px, -py, nullptr);
+                // Moved in logical units: a world transform comes before the window origin.
+                if (c.bWorld) {
+                    const XFORM xfMove = {
+                        1, 0, 0, 1, static_cast<FLOAT>(px), static_cast<FLOAT>(py)};
+                    ::ModifyWorldTransform(hdc, &xfMove, MWT_LEFTMULTIPLY);
+                } else {
+                    ::SetWindowOrgEx(hdc, -px, -py, nullptr);
+                }
                 ::SendMessageA(o.hCtrl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
             }
             return surface.Read();
@@ -1290,22 +1503,20 @@ TEST(CustomGroupBox, PrintedIntoAScalingDcContinuesThePrintedParent) {
         const Image parent = print(false);
         const Image both = print(true);
 
-        // The caption block as the o.box measures it: in the scaling DC's logical units, doubled.
+        // The caption as the mapped DC measures it, in logical units of either sign.
         SIZE ext{};
         {
             DibSurface measure(1, 1);
-            ::SetMapMode(measure.Dc(), MM_ANISOTROPIC);
-            ::SetWindowExtEx(measure.Dc(), 1, 1, nullptr);
-            ::SetViewportExtEx(measure.Dc(), kScale, kScale, nullptr);
+            map(measure.Dc());
             HGDIOBJ hOld = ::SelectObject(measure.Dc(), FontOf(o.hCtrl));
             RECT rc = {0, 0, 0, 0};
             ::DrawTextA(measure.Dc(), kCaption, -1, &rc, DT_CALCRECT | DT_SINGLELINE);
             ::SelectObject(measure.Dc(), hOld);
-            ext = SIZE{rc.right, rc.bottom};
+            ext = SIZE{std::abs(rc.right), std::abs(rc.bottom)};
         }
-        const RECT rcBlock = {kScale * (px + kCaptionLeft), kScale * py,
-                              kScale * (px + kCaptionLeft + ext.cx + 4), kScale * (py + ext.cy)};
-        const RECT rcCtrl = {kScale * px, kScale * py, kScale * (px + cx), kScale * (py + cy)};
+        const RECT rcBlock =
+            deviceRect({px + kCaptionLeft, py, px + kCaptionLeft + ext.cx + 4, py + ext.cy});
+        const RECT rcCtrl = deviceRect({px, py, px + cx, py + cy});
         int nOutside = 0, nBlockWrong = 0, nLetters = 0;
         std::string first;
         for (int y = 0; y < cyAll; ++y) {
@@ -1326,31 +1537,54 @@ TEST(CustomGroupBox, PrintedIntoAScalingDcContinuesThePrintedParent) {
         }
         EXPECT_EQ(nOutside, 0) << "outside the control; " << first;
         EXPECT_EQ(nBlockWrong, 0) << "in the caption block; " << first;
-        EXPECT_GT(nLetters, 200);
-        // The frame's outer top line, left of the caption block, two device pixels high.
-        for (int y = kScale * (py + ext.cy / 2); y < kScale * (py + ext.cy / 2 + 1); ++y) {
-            EXPECT_EQ(both.At(kScale * px + 3, y), RGB(255, 255, 255)) << y;
+        // The letters of one unscaled caption; at twice the scale, the larger raster face's.
+        const SIZE extUnscaled = Measure(FontOf(o.hCtrl), kCaption);
+        const int nUnscaled =
+            Count(TextMask(FontOf(o.hCtrl), kCaption, extUnscaled.cx + 4, extUnscaled.cy, 0, 0));
+        if (c.nScale == 1) {
+            EXPECT_EQ(nLetters, nUnscaled);
+        } else {
+            EXPECT_GT(nLetters, nUnscaled * 5 / 4) << "of " << nUnscaled << " unscaled";
         }
     });
 }
 
-// The tile goes with each window and comes back with the next: one object given a second
-// window paints as it did in its first.
-TEST(CustomGroupBox, SecondWindowOfTheObjectShowsTheStoneAgain) {
+INSTANTIATE_TEST_SUITE_P(Mappings, CustomGroupBoxPrintedMapped,
+                         ::testing::Values(MappingCase{"Doubled", 2, 0, false},
+                                           MappingCase{"DoubledByAWorldTransform", 2, 0, true},
+                                           MappingCase{"XRunsRightToLeft", 1, 1, false},
+                                           MappingCase{"YRunsUp", 1, 2, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The tile goes with each window and comes back with the next, the object's own: one object
+// given a second window paints as it did in its first, with the demo's tile or another.
+TEST(CustomGroupBox, SecondWindowOfTheObjectShowsItsStoneAgain) {
     ASSERT_FALSE(TileShows(kLetters));
-    CTestGroupBox box;
-    for (int nRun = 1; nRun <= 2; ++nRun) {
-        SCOPED_TRACE(nRun == 1 ? "first window" : "second window");
-        CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
-        dlg.m_clrText = kLetters;
-        RunModal(dlg, [&](HWND hDlg) {
-            HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
-            ASSERT_NE(hCtrl, nullptr);
-            EXPECT_EQ(box.m_cxTile, 75);
-            EXPECT_TRUE(MatchesModel(ViewControl(hDlg, hCtrl, kLetters)));
-        });
-        EXPECT_EQ(box.m_hWnd, nullptr) << "gone with the dialog";
-        EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+    struct {
+        UINT nTile;
+        int cx, cy;
+    } const tiles[] = {{IDB_TILE, 75, 75}, {IDB_TEST_TILE_64X40, 64, 40}};
+    for (const auto& t : tiles) {
+        CTestGroupBox box(t.nTile);
+        for (int nRun = 1; nRun <= 2; ++nRun) {
+            SCOPED_TRACE(std::to_string(t.cx) +
+                         (nRun == 1 ? " wide, first window" : " wide, second window"));
+            CTestTiledDialog dlg(IDD_TEST_GROUPBOX, t.nTile);
+            dlg.m_clrText = kLetters;
+            RunModal(dlg, [&](HWND hDlg) {
+                HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
+                ASSERT_NE(hCtrl, nullptr);
+                EXPECT_EQ(box.m_cxTile, t.cx);
+                EXPECT_EQ(box.m_cyTile, t.cy);
+                const OverTheParent shown =
+                    ShowOverTheParent(OpenBox{dlg, hDlg, box, hCtrl}, Shown::OnScreen, false);
+                Scene s = SceneOf(hCtrl, kLetters);
+                s.pParent = &shown.parent;
+                EXPECT_TRUE(MatchesModel(shown.both, s, ExpectControl(s)));
+            });
+            EXPECT_EQ(box.m_hWnd, nullptr) << "gone with the dialog";
+            EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+        }
     }
 }
 

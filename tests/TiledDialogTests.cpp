@@ -93,7 +93,12 @@ TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
         SetClientSize(hDlg, 40, 30);
         SentinelSurface surface(120, 120);
         ::SetViewportOrgEx(surface.Dc(), 10, 20, nullptr);
+        ::SetBrushOrgEx(surface.Dc(), 3, 4, nullptr);
         ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+        POINT ptBrush{};
+        ::GetBrushOrgEx(surface.Dc(), &ptBrush);
+        EXPECT_EQ(ptBrush.x, 3) << "the caller's brush origin, as it was";
+        EXPECT_EQ(ptBrush.y, 4);
         ::SetViewportOrgEx(surface.Dc(), 0, 0, nullptr);
         Image img = surface.Read();
         int mismatches = 0;
@@ -137,6 +142,28 @@ TEST(TiledDialog, ScreenShowsTheTilePatternAnchoredAtTheClientOrigin) {
 
 // Repainting a small part of the window keeps the pattern where it was: the erase always
 // tiles from the client origin and only the clipping limits it.
+// Laid out right to left, the dialog's DC puts the client origin on its last device column:
+// the tile's column 0 stands there and the tiles run on unmirrored, leftwards from it (read
+// back from the screen; the window's own DC would read back mirrored).
+TEST(TiledDialog, MirroredTilesFromItsRightEdge) {
+    CTestTiledDialog dlg(IDD_TEST_GROUPBOX_RTL);
+    RunModal(dlg, [&](HWND hDlg) {
+        ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RepaintNow(hDlg);
+        RECT rc;
+        ::GetWindowRect(hDlg, &rc);  // no frame: the client area
+        const Image img = CaptureScreen(rc);
+        ASSERT_GT(img.cx, 2 * LoadedTile().cx);
+        int mismatches = 0;
+        for (int y = 0; y < img.cy; ++y) {
+            for (int x = 0; x < img.cx; ++x) {
+                mismatches += img.At(x, y) != Stone(x - (img.cx - 1), y);
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    });
+}
+
 TEST(TiledDialog, PartialUpdateStaysAnchored) {
     CTestTiledDialog dlg(IDD_TEST_BARE);
     RunModal(dlg, [&](HWND hDlg) {

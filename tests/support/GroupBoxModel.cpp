@@ -95,8 +95,19 @@ Scene SceneOf(HWND hCtrl, COLORREF clrText, bool bTile) {
     ::GetClientRect(hCtrl, &rc);
     s.cx = rc.right;
     s.cy = rc.bottom;
+    s.bMirrored = (::GetWindowLongA(hCtrl, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    s.dwAlign = static_cast<DWORD>(::GetWindowLongA(hCtrl, GWL_STYLE)) & BS_CENTER;
     POINT pt = {0, 0};
-    ::MapWindowPoints(hCtrl, ::GetParent(hCtrl), &pt, 1);
+    if (s.bMirrored) {
+        // Screen coordinates run left to right whatever the layout: a box with no border,
+        // on a parent with none.
+        RECT rcCtrl, rcParent;
+        ::GetWindowRect(hCtrl, &rcCtrl);
+        ::GetWindowRect(::GetParent(hCtrl), &rcParent);
+        pt = {rcCtrl.left - rcParent.left, rcCtrl.top - rcParent.top};
+    } else {
+        ::MapWindowPoints(hCtrl, ::GetParent(hCtrl), &pt, 1);
+    }
     s.px = pt.x;
     s.py = pt.y;
     s.hFont = FontOf(hCtrl);
@@ -105,6 +116,23 @@ Scene SceneOf(HWND hCtrl, COLORREF clrText, bool bTile) {
     s.clrText = clrText;
     s.bTile = bTile;
     return s;
+}
+
+int CaptionBlockLeft(const Scene& s, int cxBlock) {
+    int x = kCaptionLeft;
+    if (s.dwAlign == BS_CENTER) {
+        x = (s.cx - cxBlock) / 2;
+    } else if (s.dwAlign == BS_RIGHT) {
+        x = s.cx - kCaptionLeft - cxBlock;
+    }
+    return s.bMirrored ? s.cx - x - cxBlock : x;
+}
+
+COLORREF ParentPixel(const Scene& s, int x, int y) {
+    if (s.pParent != nullptr) {
+        return ScreenAt(*s.pParent, x, y);
+    }
+    return ParentPixel(x, y, s.bTile);
 }
 
 const char* const kKindNames[kKinds] = {"unpainted", "frame", "caption background", "letter"};
@@ -135,7 +163,7 @@ Expected ExpectControl(const Scene& s) {
     e.kind.assign(e.img.px.size(), kElsewhere);
     for (int y = 0; y < s.cy; ++y) {
         for (int x = 0; x < s.cx; ++x) {
-            e.Set(x, y, ParentPixel(s.px + x, s.py + y, s.bTile), kElsewhere);
+            e.Set(x, y, ParentPixel(s, s.px + x, s.py + y), kElsewhere);
         }
     }
 
@@ -147,8 +175,12 @@ Expected ExpectControl(const Scene& s) {
     }
 
     // Three frames, each one pixel inside the one before: top and left lines in the first
-    // colour, right and bottom lines (with the top-right and bottom-left pixels) in the second.
+    // colour, right and bottom lines (with the top-right and bottom-left pixels) in the second;
+    // mirrored, left and right change places.
     FrameColumn frames = s.bEnabled ? EnabledFrames() : DisabledFrames();
+    const auto set = [&](int x, int y, COLORREF clr) {
+        e.Set(s.bMirrored ? s.cx - 1 - x : x, y, clr, kFrame);
+    };
     for (int k = 0; k < 3; ++k) {
         int l = k, t = e.half + k, r = s.cx - k, b = s.cy - k;
         if (r <= l || b <= t) {
@@ -156,18 +188,20 @@ Expected ExpectControl(const Scene& s) {
         }
         COLORREF c1 = frames.clr[k][0], c2 = frames.clr[k][1];
         for (int x = l; x <= r - 2; ++x)
-            e.Set(x, t, c1, kFrame);
+            set(x, t, c1);
         for (int y = t; y <= b - 2; ++y)
-            e.Set(l, y, c1, kFrame);
+            set(l, y, c1);
         for (int y = t; y <= b - 1; ++y)
-            e.Set(r - 1, y, c2, kFrame);
+            set(r - 1, y, c2);
         for (int x = l; x <= r - 1; ++x)
-            e.Set(x, b - 1, c2, kFrame);
+            set(x, b - 1, c2);
     }
 
-    // The caption block, over the frame: what the parent shows there, and the letters.
+    // The caption block, over the frame: what the parent shows there, and the letters, upright
+    // and left to right in a mirrored control too.
     int cxBlock = e.w + 4;
     int cyBlock = e.h;
+    e.xBlock = CaptionBlockLeft(s, cxBlock);
     std::vector<bool> letters = TextMask(s.hFont, s.caption, cxBlock, cyBlock, 0, 0);
     std::vector<bool> highlight;
     if (!s.bEnabled) {
@@ -175,14 +209,14 @@ Expected ExpectControl(const Scene& s) {
     }
     for (int j = 0; j < cyBlock; ++j) {
         for (int i = 0; i < cxBlock; ++i) {
-            int x = kCaptionLeft + i, y = j;
+            int x = e.xBlock + i, y = j;
             size_t n = static_cast<size_t>(j) * cxBlock + i;
             if (letters[n]) {
                 e.Set(x, y, s.bEnabled ? s.clrText : ::GetSysColor(COLOR_GRAYTEXT), kLetter);
             } else if (!highlight.empty() && highlight[n]) {
                 e.Set(x, y, ::GetSysColor(COLOR_BTNHIGHLIGHT), kLetter);
             } else {
-                e.Set(x, y, ParentPixel(s.px + x, s.py + y, s.bTile), kCaptionBackground);
+                e.Set(x, y, ParentPixel(s, s.px + x, s.py + y), kCaptionBackground);
             }
         }
     }
@@ -220,7 +254,7 @@ Differences CompareScreen(const Image& screen, const Scene& s, const Expected& e
             if (inside && filter && !filter(cx, cy, kind)) {
                 continue;
             }
-            COLORREF expected = inside ? e.img.At(cx, cy) : ParentPixel(x, y, s.bTile);
+            COLORREF expected = inside ? e.img.At(cx, cy) : ParentPixel(s, x, y);
             ++d.checked;
             if (screen.At(x, y) != expected) {
                 ++d.counts[inside ? kind : kKinds];

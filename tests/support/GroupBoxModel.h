@@ -54,8 +54,21 @@ struct Scene {
     bool bEnabled = true;
     COLORREF clrText = RGB(0, 0, 0);
     bool bTile = true;
+    DWORD dwAlign = 0;       // BS_LEFT, BS_CENTER or BS_RIGHT; 0 is left
+    bool bMirrored = false;  // laid out right to left: px is the control's left on the device
+    // What the parent shows at each of its device pixels, when read back rather than modelled
+    // as the stone tile.
+    const Image* pParent = nullptr;
 };
 
+// Where the caption block of a cx wide block starts on a control of width cx, from its left
+// edge on the device: kCaptionLeft in from the leading edge for the left alignment (the
+// trailing one when mirrored), as far in from the other edge for the right one, or centred.
+int CaptionBlockLeft(const Scene& s, int cxBlock);
+// What the parent shows at its device pixel (x, y) in the scene.
+COLORREF ParentPixel(const Scene& s, int x, int y);
+
+// The control's scene; a mirrored one (WS_EX_LAYOUTRTL) placed on the parent's device.
 Scene SceneOf(HWND hCtrl, COLORREF clrText, bool bTile = true);
 
 enum Kind { kElsewhere, kFrame, kCaptionBackground, kLetter, kKinds };
@@ -68,6 +81,7 @@ struct Expected {
     int w = 0;  // measured caption
     int h = 0;
     int half = 0;
+    int xBlock = kCaptionLeft;  // the caption block's left on the device
 
     Kind KindAt(int x, int y) const { return kind[static_cast<size_t>(y) * img.cx + x]; }
     void Set(int x, int y, COLORREF clr, Kind k);

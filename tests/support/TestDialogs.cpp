@@ -18,8 +18,8 @@ void CtlColorLog::Record(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     }
 }
 
-CTestTiledDialog::CTestTiledDialog(UINT nIDTemplate)
-    : CTiledDialog(IDB_TILE, nIDTemplate, nullptr) {}
+CTestTiledDialog::CTestTiledDialog(UINT nIDTemplate, UINT nBitmapID)
+    : CTiledDialog(nBitmapID, nIDTemplate, nullptr) {}
 
 HBRUSH CTestTiledDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     m_log.Record(pDC, pWnd, nCtlColor);

@@ -8,6 +8,7 @@
 #include "controls/TiledDialog.h"
 #include "outside/Image.h"
 #include "outside/Window.h"
+#include "resource.h"
 
 // Who asked a dialog for colours last, and what the device context it brought held then.
 struct CtlColorLog {
@@ -23,10 +24,10 @@ struct CtlColorLog {
     void Record(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 };
 
-// A tiled dialog of the stone tile on one of the tests' templates.
+// A tiled dialog on one of the tests' templates, of the stone tile unless told otherwise.
 class CTestTiledDialog : public CTiledDialog {
 public:
-    explicit CTestTiledDialog(UINT nIDTemplate);
+    explicit CTestTiledDialog(UINT nIDTemplate, UINT nBitmapID = IDB_TILE);
     using CTiledDialog::m_bmpTile;
     using CTiledDialog::m_clrText;
     using CTiledDialog::m_cxTile;
