@@ -24,10 +24,6 @@ class CCustomGroupBox : public CButton {
 public:
     CCustomGroupBox();
 
-    // The hooks this thread has installed to hold the button's drawing and not yet removed:
-    // two while a held message runs, none otherwise.
-    static int HoldHookCount();
-
 protected:
     void OnPaint();
     void OnEnable(BOOL bEnable);
@@ -48,8 +44,9 @@ protected:
 private:
     // The frames and the caption, on the control's paint DC or on a DC given to print into.
     void Paint(CDC& dc);
-    // The button's own handling of a message on which it draws, held off the screen; with a
-    // parent on another thread not held, and repainted over before it returns.
+    // The button's own handling of a message on which it draws, held off the screen
+    // (ButtonDrawHold.h); with a parent on another thread not held, and repainted over before
+    // it returns.
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;
