@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ButtonDrawHold.h"
 #include "Tile.h"
 #include "resource.h"
 
@@ -175,114 +176,6 @@ public:
     }
 };
 
-// --- The hold of the button's own drawing ---
-//
-// The button draws only while its window is visible, so the hold takes WM_SETREDRAW's visible
-// bit away while the button's handling runs. Other code can run meanwhile, in the messages the
-// button sends (BN_KILLFOCUS to its parent): there the hold lets go, so that what that code
-// sees and does is real (ShowWindow(SW_HIDE) on a window without the bit does nothing, and a
-// redraw lock would be lost), and takes hold again afterwards only if the window is still
-// visible. When the button's handling returns, the window shows as that code left it.
-struct Hold {
-    HWND hWnd;
-    Hold* pOuter;          // a hold of another message, or another box, further out
-    bool bHeld = false;    // the visible bit is taken away now
-    bool bVisible = true;  // what the window shows once the hold lets go
-    int nOutside = 0;      // how deep messages to other windows run now
-};
-
-thread_local Hold* t_pHold = nullptr;  // the innermost hold of this thread
-thread_local HHOOK t_hhkBefore = nullptr;
-thread_local HHOOK t_hhkAfter = nullptr;
-thread_local int t_nHooks = 0;  // installed and not yet removed
-
-void TakeHold(Hold& hold) {
-    ::DefWindowProcA(hold.hWnd, WM_SETREDRAW, FALSE, 0);
-    hold.bHeld = true;
-}
-
-void LetGo(Hold& hold) {
-    if (hold.bHeld) {
-        hold.bHeld = false;
-        if (hold.bVisible) {
-            ::DefWindowProcA(hold.hWnd, WM_SETREDRAW, TRUE, 0);
-        }
-    }
-}
-
-LRESULT CALLBACK BeforeOtherWindow(int nCode, WPARAM wParam, LPARAM lParam) noexcept {
-    if (nCode == HC_ACTION && t_pHold != nullptr) {
-        Hold& hold = *t_pHold;
-        if (reinterpret_cast<const CWPSTRUCT*>(lParam)->hwnd != hold.hWnd && hold.nOutside++ == 0) {
-            LetGo(hold);
-        }
-    }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-}
-
-LRESULT CALLBACK AfterOtherWindow(int nCode, WPARAM wParam, LPARAM lParam) noexcept {
-    if (nCode == HC_ACTION && t_pHold != nullptr) {
-        Hold& hold = *t_pHold;
-        if (reinterpret_cast<const CWPRETSTRUCT*>(lParam)->hwnd != hold.hWnd && hold.nOutside > 0 &&
-            --hold.nOutside == 0 && ::IsWindow(hold.hWnd)) {
-            hold.bVisible = (::GetWindowLongA(hold.hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-            if (hold.bVisible) {
-                TakeHold(hold);
-            }
-        }
-    }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-}
-
-void BeginHold(Hold& hold) {
-    if (t_pHold == nullptr) {
-        const DWORD dwThread = ::GetCurrentThreadId();
-        t_hhkBefore = ::SetWindowsHookExA(WH_CALLWNDPROC, &BeforeOtherWindow, nullptr, dwThread);
-        t_hhkAfter = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterOtherWindow, nullptr, dwThread);
-        t_nHooks += (t_hhkBefore != nullptr) + (t_hhkAfter != nullptr);
-    }
-    t_pHold = &hold;
-    TakeHold(hold);
-}
-
-// Puts back the visibility the window is to have; reads nothing but the hold and the window.
-void EndHold(Hold& hold) {
-    t_pHold = hold.pOuter;
-    if (t_pHold == nullptr) {
-        for (HHOOK* phhk : {&t_hhkBefore, &t_hhkAfter}) {
-            if (*phhk != nullptr && ::UnhookWindowsHookEx(*phhk)) {
-                --t_nHooks;
-            }
-            *phhk = nullptr;
-        }
-    }
-    if (::IsWindow(hold.hWnd)) {
-        LetGo(hold);
-    } else {
-        hold.bVisible = false;
-    }
-}
-
-// The hold lets go only in messages that its thread's hooks see, and those are the messages to
-// windows of its own thread. The button notifies its parent: a parent on another thread would
-// run its handler with the visible bit taken away, unseen, and a hide or a redraw lock it
-// applied there would be undone when the hold ends. Such a parent gets no hold.
-bool CanHold(HWND hWnd) {
-    const HWND hParent = ::GetParent(hWnd);
-    return hParent == nullptr ||
-           ::GetWindowThreadProcessId(hParent, nullptr) == ::GetCurrentThreadId();
-}
-
-// Whether the window's visible bit is taken away by a hold now.
-bool IsHeld(HWND hWnd) {
-    for (const Hold* p = t_pHold; p != nullptr; p = p->pOuter) {
-        if (p->hWnd == hWnd && p->bHeld) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether a change of place or size is asked for; the system marks what stays. A frame change
 // moves the client area inside the window (a border added) though the window stays put.
 bool MovesOrSizes(const WINDOWPOS& pos) {
@@ -447,35 +340,18 @@ CRect CCustomGroupBox::InParent(CRect rcOnScreen) const {
 // the object with it (a PostNcDestroy that deletes it): after it, nothing of the object is
 // touched unless the window is still there and still this object's.
 LRESULT CCustomGroupBox::OnHeldDefault(WPARAM, LPARAM) {
-    if ((::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) == 0) {
-        // Hidden, redraw locked, or held already: the button draws nothing now.
-        return Default();
-    }
     const HWND hWnd = m_hWnd;
-    if (!CanHold(hWnd)) {
-        // No hold: the button draws its own look. The parent repaints under the control before
-        // this returns, and then the control unless its parent hid it or locked its redraw;
-        // otherwise two threads would paint the two windows in no fixed order, and under a
-        // locked control the button's look would stay.
-        const LRESULT result = Default();
-        if (CWnd::IsAttached(this, hWnd)) {
-            RepaintOverParent();
+    LRESULT result = 0;
+    const HeldDrawing repaint = HoldButtonDrawing(hWnd, [&] { result = Default(); });
+    if (repaint != HeldDrawing::None && CWnd::IsAttached(this, hWnd)) {
+        RepaintOverParent();
+        if (repaint == HeldDrawing::Now) {
+            // Not held, so drawn on: the parent repaints under the control, then the control,
+            // before this returns. On two threads the two windows would paint in no fixed order.
             ::RedrawWindow(::GetParent(hWnd), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
-        return result;
-    }
-    Hold hold{hWnd, t_pHold};
-    BeginHold(hold);
-    LRESULT result = Default();
-    EndHold(hold);
-    if (hold.bVisible && CWnd::IsAttached(this, hWnd)) {
-        RepaintOverParent();
     }
     return result;
-}
-
-int CCustomGroupBox::HoldHookCount() {
-    return t_nHooks;
 }
 
 // With redraw, the button only invalidates the control, which paints its frames and caption
@@ -535,7 +411,7 @@ void CCustomGroupBox::OnEnable(BOOL bEnable) {
 void CCustomGroupBox::OnDestroy() {
     // Destroyed inside the button's held handling (by an override of the default processing):
     // to the system the window is hidden already, so it repaints nothing of the parent under it.
-    if (IsHeld(m_hWnd)) {
+    if (IsButtonDrawingHeld(m_hWnd)) {
         RepaintOverParent();
     }
     m_bmpTile.DeleteObject();

@@ -25,7 +25,10 @@
 // stone on the dialog's colour.
 // Messages on which the button itself would draw (focus, pushed state, enable, text, font, UI
 // state) are kept off the screen and repaint the box and the parent's background under it
-// instead; so does any move, resize or frame change in the parent (no bits are copied).
+// instead; so does any move, resize or frame change in the parent (no bits are copied). A
+// parent on another thread gets no hold (ButtonDrawHold.h): its notification handlers see the
+// window as it is, and the button's own look, drawn meanwhile, is repainted over before the
+// message returns.
 // Where it stops: a parent that scrolls its children's bits (ScrollWindowEx with
 // SW_SCROLLCHILDREN) must repaint them whole, as the copied block shows the old place's stone;
 // siblings that overlap the box need WS_CLIPSIBLINGS, or its paint covers them.
@@ -43,10 +46,6 @@ class CCustomGroupBox : public CButton {
 public:
     // nBitmapID: the tile the parent repeats, loaded for every window of the object.
     explicit CCustomGroupBox(UINT nBitmapID = IDB_TILE);
-
-    // The hooks this thread has installed to hold the button's drawing and not yet removed:
-    // two while a held message runs, none otherwise.
-    static int HoldHookCount();
 
 protected:
     void OnPaint();
@@ -69,8 +68,9 @@ protected:
 private:
     // The frames and the caption, on the control's paint DC or on a DC given to print into.
     void Paint(CDC& dc);
-    // The button's own handling of a message on which it draws, held off the screen; with a
-    // parent on another thread not held, and repainted over before it returns.
+    // The button's own handling of a message on which it draws, held off the screen
+    // (ButtonDrawHold.h); with a parent on another thread not held, and repainted over before
+    // it returns.
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GroupBoxFixtures.h"
+#include "controls/ButtonDrawHold.h"
 #include "controls/CustomGroupBox.h"
 #include "resource.h"
 #include "outside/Image.h"
@@ -906,7 +907,7 @@ TEST_P(CustomGroupBoxMessages, LeaveTheCustomLook) {
 
         c.send(o.hCtrl, o.hDlg);
         ASSERT_TRUE(::IsWindow(o.hCtrl));
-        EXPECT_EQ(CCustomGroupBox::HoldHookCount(), 0) << "every hook of the hold removed";
+        EXPECT_EQ(ButtonDrawHoldHooks(), 0) << "every hook of the hold removed";
         PaintNow(o.hDlg);
         const ControlView v = o.View();
         const auto& [screen, s, e] = v;
@@ -1104,7 +1105,7 @@ public:
         if (nID == kIdGroup && nCode == BN_KILLFOCUS) {
             ++m_nKillFocus;
             m_bVisibleThen = ::IsWindowVisible(reinterpret_cast<HWND>(lParam));
-            m_nHooksThen = CCustomGroupBox::HoldHookCount();
+            m_nHooksThen = ButtonDrawHoldHooks();
             if (m_onKillFocus) {
                 m_onKillFocus(reinterpret_cast<HWND>(lParam));
             }
@@ -1225,7 +1226,7 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
             ::EnableWindow(hCtrl, FALSE);
         }
         dlg.m_onKillFocus = nullptr;
-        EXPECT_EQ(CCustomGroupBox::HoldHookCount(), 0) << "every hook of the hold removed";
+        EXPECT_EQ(ButtonDrawHoldHooks(), 0) << "every hook of the hold removed";
         EXPECT_FALSE(::GetUpdateRect(hBystander, nullptr, FALSE)) << "no other window";
         EXPECT_EQ(crashes.Count(), 0);
 
