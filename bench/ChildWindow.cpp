@@ -26,3 +26,9 @@ void* ChildObject(HWND hWnd, UINT nMsg, LPARAM lParam) {
     }
     return pObject;
 }
+
+CRect ClientRect(HWND hWnd) {
+    CRect rc;
+    ::GetClientRect(hWnd, rc);
+    return rc;
+}

@@ -17,6 +17,20 @@ const char* const kPaintStepNames[kPaintSteps] = {"measure the caption",
                                                   "copy",
                                                   "release"};
 
+const char* PeerName(PeerKind kind) {
+    switch (kind) {
+        case PeerKind::kCaptionSurface:
+            return "the box's own paint, written again with a clock between its steps";
+        case PeerKind::kDoubleBuffered:
+            return "the whole control double-buffered, one BitBlt";
+        case PeerKind::kBufferedPaint:
+            return "the same through BeginBufferedPaint";
+        case PeerKind::kDirect:
+            return "the caption straight onto the control (no surface; may flicker)";
+    }
+    return "";
+}
+
 namespace {
 
 constexpr const char* kPeerClass = "VelmoraBenchPeer";

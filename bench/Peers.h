@@ -32,6 +32,8 @@ enum class PeerKind {
     kBufferedPaint,   // the same through uxtheme's BeginBufferedPaint and EndBufferedPaint
     kDirect,          // the caption straight onto the control over the stone: no surface
 };
+// What a peer of that kind is, as the tables name it.
+const char* PeerName(PeerKind kind);
 
 // A child window of the tiled parent, at rc in its client area, that paints the look its
 // kind's way. The caption is its window text; the font is borrowed and must outlive it.

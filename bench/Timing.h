@@ -6,6 +6,12 @@
 #include <functional>
 #include <vector>
 
+// Every figure is timed in kRounds rounds of kPaintsPerRound paints (or erases); start-up in
+// kStartRounds starts of each program.
+constexpr int kRounds = 31;
+constexpr int kPaintsPerRound = 100;
+constexpr int kStartRounds = 9;
+
 // Seconds on the performance counter.
 double Now();
 

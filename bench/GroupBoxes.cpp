@@ -1,0 +1,53 @@
+// The paint of the custom group box as the program gets it, against the system's group box of
+// the same size and caption and against the floor, all three timed in the same rounds; and the
+// box's own work against the system box's, each a paint less the floor.
+#include <cstdio>
+
+#include "ChildWindow.h"
+#include "Figures.h"
+#include "Floor.h"
+#include "outside/Window.h"
+#include "resource.h"
+
+PaintRows MeasureGroupBoxes(HWND hDlg) {
+    HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
+    HWND hSystem = ::GetDlgItem(hDlg, IDC_DEFAULT_GROUP);
+    CRect rcCustom = ClientRect(hCustom);
+    CRect rcSystem = ClientRect(hSystem);
+    char szCaption[128] = {};
+    ::GetWindowTextA(hCustom, szCaption, sizeof szCaption);
+    // The system's box gets the same caption; the template gives both the same size.
+    ::SetWindowTextA(hSystem, szCaption);
+    if (rcCustom.Width() != rcSystem.Width() || rcCustom.Height() != rcSystem.Height()) {
+        std::printf("note: the group boxes differ in size: %dx%d and %dx%d\n", rcCustom.Width(),
+                    rcCustom.Height(), rcSystem.Width(), rcSystem.Height());
+    }
+    PaintNow(hDlg);
+
+    // The ready bitmap is the custom box's own picture, so the floor draws the same pixels.
+    CRect rcPlace(ClientRectInParent(hDlg, hSystem));
+    CFloor floor(hDlg,
+                 CRect(rcPlace.left, rcPlace.top, rcPlace.left + rcCustom.Width(),
+                       rcPlace.top + rcCustom.Height()),
+                 hCustom);
+    ::ShowWindow(floor.Handle(), SW_SHOWNA);
+    PaintNow(hDlg);
+
+    auto times = Interleave(kRounds, {[&] { return TimePaints(hCustom, kPaintsPerRound); },
+                                      [&] { return TimePaints(hSystem, kPaintsPerRound); },
+                                      [&] { return TimePaints(floor.Handle(), kPaintsPerRound); }});
+    const std::string size = SizeText(rcCustom.Width(), rcCustom.Height());
+    const std::string figure = "paint of the custom group box (" + size + ")";
+    PaintRows rows;
+    rows.wholePaints = {
+        TimeRow(figure, times[0], "the system's group box, same size and caption", times[1], 0),
+        TimeRow(figure, times[0], "the floor: one BitBlt of a ready bitmap", times[2], 0)};
+    for (Row& row : rows.wholePaints) {
+        row.fixedCost = Median(times[2]) * 1e6;
+    }
+    rows.ownWork.push_back(
+        OwnWorkRow("own work of the custom group box (" + size + "): a paint less the floor",
+                   Differences(times[0], times[2]), "the system's group box: the same",
+                   Differences(times[1], times[2]), 2.0));
+    return rows;
+}

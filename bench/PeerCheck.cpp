@@ -1,0 +1,58 @@
+#include "PeerCheck.h"
+
+#include <cstdio>
+
+#include "Timing.h"
+#include "outside/Image.h"
+
+namespace {
+
+// What the dialog shows over the child's rectangle.
+Image LookOf(HWND hDlg, HWND hChild) {
+    HDC hdc = ::GetDC(hDlg);
+    Image image = CaptureDC(hdc, ClientRectInParent(hDlg, hChild));
+    ::ReleaseDC(hDlg, hdc);
+    return image;
+}
+
+// Empty when the peer shows the box's pixels; otherwise the first pixel that differs.
+std::string FirstDifference(const Image& box, const Image& peer) {
+    char sz[96];
+    if (box.cx != peer.cx || box.cy != peer.cy || box.Empty()) {
+        std::snprintf(sz, sizeof sz, "%dx%d against the box's %dx%d", peer.cx, peer.cy, box.cx,
+                      box.cy);
+        return sz;
+    }
+    for (int y = 0; y < box.cy; ++y) {
+        for (int x = 0; x < box.cx; ++x) {
+            if (box.At(x, y) != peer.At(x, y)) {
+                std::snprintf(sz, sizeof sz, "(%d, %d) is ", x, y);
+                return sz + ColorName(peer.At(x, y)) + " where the box shows " +
+                       ColorName(box.At(x, y));
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CheckPeer(HWND hDlg, CStage& stage, HWND hBox, const CPeer& peer) {
+    stage.Show(hBox);
+    Image box = LookOf(hDlg, hBox);
+    stage.Show(peer.Handle());
+    CRect rc(ClientRectInParent(hDlg, peer.Handle()));
+    {
+        CDC dc(::GetDC(hDlg));
+        dc.FillSolidRect(rc, RGB(255, 0, 255));
+        ::ReleaseDC(hDlg, dc);
+    }
+    if (peer.PaintsWholeWindow()) {
+        TimePaints(peer.Handle(), 1);
+    } else {
+        ::RedrawWindow(hDlg, rc, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    ::GdiFlush();
+    return FirstDifference(box, LookOf(hDlg, peer.Handle()));
+}

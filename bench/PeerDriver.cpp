@@ -1,0 +1,192 @@
+// The driver of the peers: it sets up the box and the peers of every case at the real box's
+// place (each peer checked pixel for pixel against the box first), times every window of every
+// case in one interleaving, and hands the times to the figures' rows (PeerCases.h).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "ChildWindow.h"
+#include "Figures.h"
+#include "PeerCases.h"
+#include "PeerCheck.h"
+#include "outside/Window.h"
+#include "resource.h"
+
+size_t PeerIndex(const Case& c, PeerKind kind) {
+    return static_cast<size_t>(std::find(c.peers.begin(), c.peers.end(), kind) - c.peers.begin());
+}
+
+namespace {
+
+Case MakeCase(std::string name, int cx, int cy, int nCaption, std::vector<PeerKind> peers) {
+    Case c;
+    c.name = std::move(name);
+    c.cx = cx;
+    c.cy = cy;
+    c.nCaption = nCaption;
+    c.peers = std::move(peers);
+    return c;
+}
+
+std::unique_ptr<CCustomGroupBox> MakeBox(HWND hDlg, const CRect& rc, const std::string& caption,
+                                         HFONT hFont, int nID) {
+    HWND hWnd = ::CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | BS_GROUPBOX, rc.left,
+                                  rc.top, rc.Width(), rc.Height(), hDlg,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)),
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    auto pBox = std::make_unique<CCustomGroupBox>();
+    pBox->SubclassWindow(hWnd);
+    return pBox;
+}
+
+int CaptionWidth(HWND hDlg, HFONT hFont, const std::string& caption) {
+    CDC dc(::GetDC(hDlg));
+    CRect rc;
+    {
+        auto fontSelected = dc.SelectObject(CFontHandle(hFont));
+        dc.DrawText(caption.c_str(), static_cast<int>(caption.size()), rc,
+                    DT_CALCRECT | DT_SINGLELINE);
+    }
+    ::ReleaseDC(hDlg, dc);
+    return rc.Width();
+}
+
+std::string Repeated(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) {
+        r += s;
+    }
+    return r;
+}
+
+}  // namespace
+
+PeerReport MeasurePeers(HWND hDlg) {
+    HWND hRealBox = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
+    const CRect rcBox(ClientRectInParent(hDlg, hRealBox));
+    const int cx = rcBox.Width();
+    const int cy = rcBox.Height();
+    char szCaption[128] = {};
+    ::GetWindowTextA(hRealBox, szCaption, sizeof szCaption);
+    const std::string caption = szCaption;
+    HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(hDlg, WM_GETFONT, 0, 0));
+
+    // The caption series needs a box that holds four captions; 16 times the area is twice the
+    // width and eight times the height, as four times each way is wider than the desktop.
+    const int cxWide = std::max(
+        2 * cx, 2 * static_cast<int>(rcBox.left) + 4 * CaptionWidth(hDlg, hFont, caption) + 4);
+    std::vector<Case> cases;
+    cases.push_back(MakeCase("1x area", cx, cy, 1,
+                             {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered,
+                              PeerKind::kBufferedPaint, PeerKind::kDirect}));
+    cases.push_back(MakeCase("4x area", 2 * cx, 2 * cy, 1,
+                             {PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
+    cases.push_back(
+        MakeCase("16x area", 2 * cx, 8 * cy, 1,
+                 {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
+    for (int n : {1, 2, 4}) {
+        cases.push_back(MakeCase(std::to_string(n) + "x caption", cxWide, 2 * cy, n,
+                                 {PeerKind::kDoubleBuffered}));
+    }
+    for (size_t ic = kAreaSeries; ic < kAreaSeries + kSeriesLength; ++ic) {
+        cases[ic].bFloor = true;
+    }
+
+    // Room for the largest case, nothing else of the dialog in the way.
+    std::vector<HWND> hidden;
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(h)) {
+            hidden.push_back(h);
+            ::ShowWindow(h, SW_HIDE);
+        }
+    }
+    CRect rcWindow;
+    ::GetWindowRect(hDlg, rcWindow);
+    CRect rcClient = ClientRect(hDlg);
+    const int cxRoom = std::max(cxWide, 2 * cx) + 2 * rcBox.left;
+    const int cyRoom = 8 * cy + 2 * rcBox.top;
+    ::SetWindowPos(hDlg, nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + cxRoom,
+                   rcWindow.Height() - rcClient.Height() + cyRoom, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcNow = ClientRect(hDlg);
+    if (rcNow.Width() < cxRoom || rcNow.Height() < cyRoom) {
+        std::printf("note: the dialog got %dx%d of the %dx%d asked for\n", rcNow.Width(),
+                    rcNow.Height(), cxRoom, cyRoom);
+    }
+
+    CStage stage(hDlg);
+    int nID = 2000;
+    for (Case& c : cases) {
+        const std::string text = Repeated(caption, c.nCaption);
+        CRect rc(rcBox.left, rcBox.top, rcBox.left + c.cx, rcBox.top + c.cy);
+        if (c.cx == cx && c.cy == cy && c.nCaption == 1) {
+            c.hBox = hRealBox;
+        } else {
+            c.pOwnBox = MakeBox(hDlg, rc, text, hFont, nID++);
+            c.hBox = c.pOwnBox->m_hWnd;
+        }
+        c.cxCaption = CaptionWidth(hDlg, hFont, text);
+        if (c.bFloor) {
+            stage.Show(c.hBox);
+            c.pFloor = std::make_unique<CFloor>(hDlg, rc, c.hBox);
+        }
+        for (PeerKind kind : c.peers) {
+            c.peerWindows.push_back(std::make_unique<CPeer>(kind, hDlg, rc, text.c_str(), hFont));
+            c.differences.push_back(CheckPeer(hDlg, stage, c.hBox, *c.peerWindows.back()));
+        }
+    }
+
+    // Every window of every case in one interleaving, so that ratios across sizes and
+    // captions pair rounds as well. The peers of the cases with bSteps are timed a second
+    // time with their steps on the clock.
+    std::vector<std::function<double()>> variants;
+    auto timed = [&](HWND hWnd) {
+        variants.push_back([&stage, hWnd] {
+            stage.Show(hWnd);
+            return TimePaints(hWnd, kPaintsPerRound);
+        });
+        return variants.size() - 1;
+    };
+    for (Case& c : cases) {
+        c.iBoxTimes = timed(c.hBox);
+        if (c.pFloor) {
+            c.iFloorTimes = timed(c.pFloor->Handle());
+        }
+        for (auto& pPeer : c.peerWindows) {
+            c.iPeerTimes.push_back(
+                pPeer->Kind() == PeerKind::kCaptionSurface ? SIZE_MAX : timed(pPeer->Handle()));
+        }
+    }
+    for (size_t ic : kVerdictCases) {
+        Case& c = cases[ic];
+        c.bSteps = true;
+        c.stepRounds.resize(c.peerWindows.size());
+        for (size_t k = 0; k < c.peerWindows.size(); ++k) {
+            CPeer* pPeer = c.peerWindows[k].get();
+            std::vector<StepTimes>* pRounds = &c.stepRounds[k];
+            variants.push_back([&stage, pPeer, pRounds] {
+                stage.Show(pPeer->Handle());
+                StepTimes steps;
+                pPeer->TimeSteps(&steps);
+                double t = TimePaints(pPeer->Handle(), kPaintsPerRound);
+                pPeer->TimeSteps(nullptr);
+                pRounds->push_back(steps);
+                return t;
+            });
+            c.iStepTimes.push_back(variants.size() - 1);
+        }
+    }
+    auto times = Interleave(kRounds, variants);
+
+    PeerReport report;
+    report.wholePaints = PeerPaintRows(cases, times);
+    report.ownWork = PeerOwnWorkRows(cases, times);
+    report.growth = GrowthRows(cases, times);
+    report.steps = StepColumns(cases, times);
+
+    for (HWND h : hidden) {
+        ::ShowWindow(h, SW_SHOWNA);
+    }
+    return report;
+}
