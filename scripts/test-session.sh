@@ -13,21 +13,23 @@ set -euo pipefail
 . "$(dirname "$0")/preamble.sh"
 [ -z "${VELMORA_SESSION:-}" ] || exit 0
 # The holder: the process that keeps the session up, run in it; the starter: the session's
-# script, which has ended once the session is down (or, when start joined one, left it).
-holder=$build/wine-test-holder.pid
-starter=$build/wine-test-starter.pid
-log=$build/wine-test-holder.log
+# script, which has ended once the session is down (or, when start joined one, left it). Their
+# files carry the CTest's process id (both steps are its children), so that two runs at once
+# each end only their own.
+ctest_pid=$PPID
+holder=$build/wine-test-ctest-$ctest_pid.holder
+starter=$build/wine-test-ctest-$ctest_pid.starter
+log=$build/wine-test-ctest-$ctest_pid.log
 
 case ${1:-} in
     start)
-        rm -f "$holder" "$starter"
         mkdir -p "$build"
-        ctest_pid=$PPID
-        # Detached, and with none of CTest's descriptors, which it waits on to close.
+        # Detached, and with none of CTest's descriptors, which it waits on to close. A holder
+        # whose CTest has gone without the end step removes its files itself.
         # shellcheck disable=SC2016  # expanded by the holder's own shell
         setsid "$scripts/in-session.sh" test --desktop -- \
-            bash -c 'echo $$ >"$1"; while kill -0 "$2" 2>/dev/null; do sleep 1; done' \
-            holder "$holder" "$ctest_pid" </dev/null >"$log" 2>&1 &
+            bash -c 'echo $$ >"$1"; while kill -0 "$2" 2>/dev/null; do sleep 1; done; rm -f "$1" "$3"' \
+            holder "$holder" "$ctest_pid" "$starter" </dev/null >"$log" 2>&1 &
         echo $! >"$starter"
         # Up when the holder runs inside it; a session that cannot start says why in the log.
         until [ -s "$holder" ]; do
@@ -42,8 +44,8 @@ case ${1:-} in
         [ -s "$holder" ] && [ -s "$starter" ] || exit 0
         kill "$(cat "$holder")" 2>/dev/null || true
         pid=$(cat "$starter")
-        rm -f "$holder" "$starter"
         while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+        rm -f "$holder" "$starter" "$log"
         ;;
     *)
         die "usage: test-session.sh start|end"
