@@ -14,14 +14,24 @@ class CDC;
 class CString;
 class CWnd;
 
+// The fields are set in the constructors' bodies, not by a brace list for the base: clang's
+// analyzer does not see a base initialised that way and takes its fields for garbage.
 struct CPoint : POINT {
-    CPoint() : POINT{0, 0} {}
-    CPoint(int x0, int y0) : POINT{x0, y0} {}
+    CPoint() : CPoint(0, 0) {}
+    CPoint(int x0, int y0) {
+        x = x0;
+        y = y0;
+    }
 };
 
 struct CRect : RECT {
-    CRect() : RECT{0, 0, 0, 0} {}
-    CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+    CRect() : CRect(0, 0, 0, 0) {}
+    CRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     CRect(const RECT& rc) : RECT(rc) {}
 
     int Width() const { return right - left; }

@@ -6,7 +6,8 @@
 # names the architectures to build for (default: $VELMORA_ARCH, else x64); x86 adds Debian's
 # i386 architecture, for the 32-bit Wine, and the i686 compilers. --build: only what building
 # needs (make dist), no Wine, display or GoogleTest. --coverage: all of it and gcovr (make
-# coverage), which nothing else needs.
+# coverage), which nothing else needs. VELMORA_COMPILER=clang adds Clang, its lld and its
+# clang-tidy (make lint) to the MinGW-w64 GCC, whose libraries Clang links with.
 set -euo pipefail
 # shellcheck source=scripts/preamble.sh
 . "$(dirname "$0")/preamble.sh"
@@ -49,6 +50,15 @@ for arch in "$@"; do
             ;;
     esac
 done
+if [ "${VELMORA_COMPILER:-gcc}" = clang ]; then
+    # The Clang that cmake/mingw-w64-clang.cmake takes (16 or newer), with the lld and the
+    # clang-tidy of its LLVM: Debian 13's own; on Debian 12, whose own is 14, the archive's 16.
+    llvm=""
+    [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ] || llvm=-16
+    have "clang$llvm" || need+=("clang$llvm")
+    have "ld.lld$llvm" || need+=("lld$llvm")
+    have "clang-tidy$llvm" || need+=("clang-tidy$llvm")
+fi
 have cmake || need+=(cmake)
 have make || need+=(make)
 have git || need+=(git)

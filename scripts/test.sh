@@ -7,7 +7,8 @@ set -euo pipefail
 # shellcheck source=scripts/preamble.sh
 . "$(dirname "$0")/preamble.sh"
 insession=$scripts/in-session.sh
-ctest=(ctest --test-dir "$build" --output-on-failure --timeout 300)
+# Without the fixture that gives a run outside a session one session (scripts/test-session.sh).
+ctest=(ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^WineSession\.' -FA '^wine-session$')
 
 session "${1:-}" test --desktop -- "$0" --in-session "$@"
 shift
