@@ -10,9 +10,34 @@
 
 namespace afx {
 
+namespace {
+
+void WINAPI DeleteState(void* pState) noexcept {
+    delete static_cast<ThreadState*>(pState);
+}
+
+}  // namespace
+
+// Each thread's state lives on the heap, in a fibre-local slot whose callback deletes it when
+// the thread ends. Not a thread_local object: MinGW emulates thread_local, and at a thread's
+// end the emulated block can be freed before the object's destructor runs, which then writes
+// into freed memory (under Wine 10 a second thread with windows of its own crashed the process).
 ThreadState& State() {
-    thread_local ThreadState s_state;
-    return s_state;
+    static const DWORD s_nSlot = ::FlsAlloc(&DeleteState);
+    if (s_nSlot == FLS_OUT_OF_INDEXES) {
+        // No slot to be had: the state is kept for the thread's life, and never released.
+        thread_local ThreadState* t_pUnreleased = nullptr;
+        if (t_pUnreleased == nullptr) {
+            t_pUnreleased = new ThreadState;
+        }
+        return *t_pUnreleased;
+    }
+    auto* pState = static_cast<ThreadState*>(::FlsGetValue(s_nSlot));
+    if (pState == nullptr) {
+        pState = new ThreadState;
+        ::FlsSetValue(s_nSlot, pState);
+    }
+    return *pState;
 }
 
 }  // namespace afx
