@@ -7,10 +7,6 @@ HINSTANCE g_hInstance = nullptr;
 HINSTANCE g_hResource = nullptr;
 }  // namespace
 
-HINSTANCE AfxGetInstanceHandle() {
-    return g_hInstance;
-}
-
 HINSTANCE AfxGetResourceHandle() {
     return g_hResource != nullptr ? g_hResource : g_hInstance;
 }

@@ -3,12 +3,11 @@
 
 #include <windows.h>
 
-// The program's own module; set once at start-up.
-HINSTANCE AfxGetInstanceHandle();
 // Where templates, bitmaps, icons and strings are found: the program's own module unless
 // someone (a test, for one) points it at another.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hResource);
+// The program's own module, set once at start-up: where resources are found by default.
 void AfxSetInstanceHandle(HINSTANCE hInstance);
 
 // Loads a library of the system folder, never one beside the program or in the current
