@@ -45,11 +45,13 @@ LRESULT CALLBACK BeforeOtherWindow(int nCode, WPARAM wParam, LPARAM lParam) noex
 LRESULT CALLBACK AfterOtherWindow(int nCode, WPARAM wParam, LPARAM lParam) noexcept {
     if (nCode == HC_ACTION && t_pHold != nullptr) {
         Hold& hold = *t_pHold;
-        if (reinterpret_cast<const CWPRETSTRUCT*>(lParam)->hwnd != hold.hWnd && hold.nOutside > 0 &&
-            --hold.nOutside == 0 && ::IsWindow(hold.hWnd)) {
-            hold.bVisible = (::GetWindowLongA(hold.hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-            if (hold.bVisible) {
-                TakeHold(hold);
+        if (reinterpret_cast<const CWPRETSTRUCT*>(lParam)->hwnd != hold.hWnd && hold.nOutside > 0) {
+            --hold.nOutside;
+            if (hold.nOutside == 0 && ::IsWindow(hold.hWnd)) {
+                hold.bVisible = (::GetWindowLongA(hold.hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+                if (hold.bVisible) {
+                    TakeHold(hold);
+                }
             }
         }
     }

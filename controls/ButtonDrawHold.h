@@ -25,10 +25,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 
 // What the caller repaints once the button's handling has run.
-enum class HeldDrawing {
+enum class HeldDrawing : std::uint8_t {
     None,   // nothing: the window was hidden, locked or held already, or ends hidden, or is gone
     Later,  // the button's drawing was held: repaint what it would have drawn
     Now,    // not held (a parent on another thread): the button drew; repaint before returning

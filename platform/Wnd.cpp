@@ -26,7 +26,7 @@ ThreadState& State() {
     static const DWORD s_nSlot = ::FlsAlloc(&DeleteState);
     if (s_nSlot == FLS_OUT_OF_INDEXES) {
         // No slot to be had: the state is kept for the thread's life, and never released.
-        thread_local ThreadState* t_pUnreleased = nullptr;
+        static thread_local ThreadState* t_pUnreleased = nullptr;
         if (t_pUnreleased == nullptr) {
             t_pUnreleased = new ThreadState;
         }
