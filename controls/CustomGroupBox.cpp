@@ -233,12 +233,11 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     CDC dc(reinterpret_cast<HDC>(wParam));
-    const int nSaved = dc.SaveDC();
+    const CSavedState saved(dc);  // the caller's clip region comes back
     CRect rcClient;
     GetClientRect(rcClient);
     dc.IntersectClipRect(rcClient);
     Paint(dc);
-    dc.RestoreDC(nSaved);
     return 0;
 }
 

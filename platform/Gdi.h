@@ -234,9 +234,7 @@ public:
         return ::LPtoDP(m_hDC, lpPoints, nCount);
     }
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
-    // The DC's state kept and put back; the clip region narrowed, in logical units.
-    int SaveDC() { return ::SaveDC(m_hDC); }
-    BOOL RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
+    // The clip region narrowed, in logical units.
     int IntersectClipRect(LPCRECT lpRect) {
         return ::IntersectClipRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
     }
