@@ -71,6 +71,36 @@ exit_codes() {
         [ -e "$1/wine-base.env" ] && echo "$inner up" || echo "$inner gone"' "$insession" "$fixture")
     check "a joined session returns the command's status and stays up" "4 up" "$joined"
 
+    # Every process of a session is laid out without address-space randomisation, where Wine's
+    # start cannot lose the address of its shared user data to its own heap.
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    run "$insession" base --desktop -- bash -c 'echo "personality $(cat /proc/self/personality)"'
+    check "a session's command runs without address-space randomisation" yes \
+        "$([ $((0x${out##*personality } & 0x40000)) != 0 ] && echo yes || echo "no: $out")"
+
+    # wine-run fails a test program that stopped before its tests had all run, whatever its
+    # status, and passes on the status of one that ran them all. A stand-in for Wine plays the
+    # program: it makes the file GoogleTest makes when its tests begin, and deletes it at their
+    # end unless told to stop halfway.
+    local fake=$fixture/fake-test-program
+    mkdir -p "$fake"
+    cat >"$fake/wine64" <<'EOF'
+#!/bin/sh
+f=$(printf '%s' "${TEST_PREMATURE_EXIT_FILE#Z:}" | tr '\\' /)
+: >"$f"
+[ "$1" = halfway ] && exit 0
+rm -f "$f"
+exit "$2"
+EOF
+    chmod +x "$fake/wine64"
+    VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" halfway
+    check "a test program that stops halfway with status 0 fails" 1 "$st"
+    check "and wine-run says so" yes "$(contains "$out" "halfway ended (status 0) before its tests had all run")"
+    VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" whole 0
+    check "one that runs all its tests passes" 0 "$st"
+    VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" whole 3
+    check "one that ran them all keeps its status" 3 "$st"
+
     # scripts/test.sh on a tiny CTest tree: one ordinary test and one long one.
     printf 'add_test(one true)\nadd_test(two true)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
         >"$fixture/CTestTestfile.cmake"
