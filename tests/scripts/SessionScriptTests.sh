@@ -78,28 +78,47 @@ exit_codes() {
     check "a session's command runs without address-space randomisation" yes \
         "$([ $((0x${out##*personality } & 0x40000)) != 0 ] && echo yes || echo "no: $out")"
 
-    # wine-run fails a test program that stopped before its tests had all run, whatever its
-    # status, and passes on the status of one that ran them all. A stand-in for Wine plays the
-    # program: it makes the file GoogleTest makes when its tests begin, and deletes it at their
-    # end unless told to stop halfway.
+    # wine-run and the tests' starts: a test program that never began its tests (Wine's start
+    # failed) is started once more, and named when it fails again; one that stopped halfway
+    # fails, whatever its status; one that ran them all keeps its status. A stand-in for Wine
+    # plays the program: it rewrites the file GoogleTest rewrites when its tests begin and
+    # deletes it at their end; told so, it fails to start, once or every time, or stops halfway.
     local fake=$fixture/fake-test-program
     mkdir -p "$fake"
     cat >"$fake/wine64" <<'EOF'
 #!/bin/sh
+n=$(cat "$0.starts" 2>/dev/null || echo 0)
+echo $((n + 1)) >"$0.starts"
+case $1 in
+    unstarted) exit 1 ;;
+    unstarted-once) [ "$n" != 0 ] || exit 1 ;;
+esac
 f=$(printf '%s' "${TEST_PREMATURE_EXIT_FILE#Z:}" | tr '\\' /)
-: >"$f"
-[ "$1" = halfway ] && exit 0
+printf 0 >"$f"
+[ "$1" != halfway ] || exit 0
 rm -f "$f"
 exit "$2"
 EOF
     chmod +x "$fake/wine64"
-    VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" halfway
-    check "a test program that stops halfway with status 0 fails" 1 "$st"
-    check "and wine-run says so" yes "$(contains "$out" "halfway ended (status 0) before its tests had all run")"
-    VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" whole 0
-    check "one that runs all its tests passes" 0 "$st"
-    VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" whole 3
-    check "one that ran them all keeps its status" 3 "$st"
+    local case
+    for case in "halfway 0 --gtest_filter=a|1|1|halfway ended (status 0) before its tests had all run" \
+        "whole 0 --gtest_filter=a|0|1|" \
+        "whole 3 --gtest_filter=a|3|1|" \
+        "unstarted-once 0 --gtest_filter=a|0|2|unstarted-once did not begin its tests (status 1): started once more" \
+        "unstarted 0 --gtest_filter=a|1|2|unstarted did not begin its tests again (status 1)" \
+        "unstarted 0|1|1|"; do
+        IFS='|' read -r args want starts says <<<"$case"
+        rm -f "$fake/wine64.starts"
+        # shellcheck disable=SC2086  # the stand-in's arguments
+        VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" $args
+        check "wine-run $args: its status" "$want" "$st"
+        check "wine-run $args: its starts" "$starts" "$(cat "$fake/wine64.starts")"
+        if [ -n "$says" ]; then
+            check "wine-run $args: says so" yes "$(contains "$out" "$says")"
+        else
+            check "wine-run $args: says nothing" "" "$out"
+        fi
+    done
 
     # scripts/test.sh on a tiny CTest tree: one ordinary test and one long one.
     printf 'add_test(one true)\nadd_test(two true)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
