@@ -12,7 +12,7 @@
 set -euo pipefail
 # shellcheck source=scripts/preamble.sh
 . "$(dirname "$0")/preamble.sh"
-# Every process of the session is laid out without address-space randomisation: Debian's Wine
+# Every process of the session is laid out without address-space randomisation: Debian 12's Wine
 # has no preloader, so the address it needs for the shared user data (0x7ffe0000) is claimed
 # only once its loader (at 0x7d000000) has a heap, which the kernel places at random above it.
 # About one start in a few thousand the heap covers that address, and the process ends at once

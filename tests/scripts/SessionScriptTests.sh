@@ -101,7 +101,8 @@ exit "$2"
 EOF
     chmod +x "$fake/wine64"
     local case
-    for case in "halfway 0 --gtest_filter=a|1|1|halfway ended (status 0) before its tests had all run" \
+    for case in \
+        "halfway 0 --gtest_filter=a|1|1|halfway ended (status 0) before its tests had all run" \
         "whole 0 --gtest_filter=a|0|1|" \
         "whole 3 --gtest_filter=a|3|1|" \
         "unstarted-once 0 --gtest_filter=a|0|2|unstarted-once did not begin its tests (status 1): started once more" \
