@@ -24,20 +24,24 @@ struct FreeModule {
 };
 using ModulePtr = std::unique_ptr<std::remove_pointer_t<HMODULE>, FreeModule>;
 
+BOOL CALLBACK AddResourceId(HMODULE, LPCSTR, LPSTR pszName, LONG_PTR lParam) {
+    if (IS_INTRESOURCE(pszName)) {
+        reinterpret_cast<std::vector<UINT>*>(lParam)->push_back(
+            static_cast<UINT>(reinterpret_cast<ULONG_PTR>(pszName)));
+    }
+    return TRUE;
+}
+
 // The numeric ids of the module's resources of one type.
 std::vector<UINT> ResourceIds(HMODULE hModule, LPCSTR pszType) {
     std::vector<UINT> ids;
-    ::EnumResourceNamesA(
-        hModule, pszType,
-        [](HMODULE, LPCSTR, LPSTR pszName, LONG_PTR lParam) -> BOOL {
-            if (IS_INTRESOURCE(pszName)) {
-                reinterpret_cast<std::vector<UINT>*>(lParam)->push_back(
-                    static_cast<UINT>(reinterpret_cast<ULONG_PTR>(pszName)));
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&ids));
+    ::EnumResourceNamesA(hModule, pszType, AddResourceId, reinterpret_cast<LONG_PTR>(&ids));
     return ids;
+}
+
+// A dialog that does nothing of its own.
+INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
 }
 
 // The dialog's first group box.
@@ -115,9 +119,8 @@ TEST_P(ConsumerExample, CaptionStandsOverItsOwnSlate) {
     // of the example's process is no handle of this one.
     ::ShowWindow(hGroup, SW_SHOWNA);
     const Image both = SettledClient(hDlg);
-    const HWND hTwin = ::CreateDialogParamA(
-        example.get(), MAKEINTRESOURCEA(dialogs[0]), nullptr,
-        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    const HWND hTwin = ::CreateDialogParamA(example.get(), MAKEINTRESOURCEA(dialogs[0]), nullptr,
+                                            InertDialogProc, 0);
     ASSERT_NE(hTwin, nullptr);
     Scene s = SceneOf(hGroup, ::GetSysColor(COLOR_WINDOWTEXT));
     s.hFont = FontOf(::GetDlgItem(hTwin, ::GetDlgCtrlID(hGroup)));

@@ -15,15 +15,8 @@ work=$(realpath -m "$2")/$route
 # A consumer's build knows nothing of the make that runs the tests.
 unset MAKEFLAGS MFLAGS MAKELEVEL CMAKE_TOOLCHAIN_FILE
 
-failures=0
-check() {  # check LABEL EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1: expected '$2', got '$3'"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$here/checks.sh"
 # Runs a command with its output in a log of the work folder: its status, and the log's tail
 # when it failed.
 logged() {  # logged NAME COMMAND...
