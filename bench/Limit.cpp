@@ -1,7 +1,8 @@
 #include "Limit.h"
 
+#include <velmora/Tile.h>
+
 #include "ChildWindow.h"
-#include "controls/Tile.h"
 #include "resource.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "Gdi.h"
+#include <velmora/Gdi.h>
 
 class CLimitBox {
 public:

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <velmora/CustomGroupBox.h>
+
 #include "ChildWindow.h"
 #include "Floor.h"
 #include "Limit.h"
 #include "PaintClock.h"
 #include "Peers.h"
 #include "Table.h"
-#include "controls/CustomGroupBox.h"
 
 // The box and its peers at one size and caption, all at the real box's place.
 struct Case {

@@ -1,10 +1,9 @@
-#include "CustomGroupBox.h"
+#include <velmora/CustomGroupBox.h>
 
 #include <cstdlib>
 
-#include "ButtonDrawHold.h"
-#include "Tile.h"
-#include "resource.h"
+#include <velmora/ButtonDrawHold.h>
+#include <velmora/Tile.h>
 
 namespace {
 

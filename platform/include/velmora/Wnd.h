@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-#include "Gdi.h"
-#include "Menu.h"
-#include "MessageMap.h"
-#include "String.h"
+#include <velmora/Gdi.h>
+#include <velmora/Menu.h>
+#include <velmora/MessageMap.h>
+#include <velmora/String.h>
 
 class CDataExchange;
 
