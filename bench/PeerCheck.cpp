@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "Gdi.h"
+#include <velmora/Gdi.h>
+
 #include "Timing.h"
 #include "outside/Image.h"
 
