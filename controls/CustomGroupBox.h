@@ -53,6 +53,7 @@ protected:
     void OnDestroy();
     LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanging(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
 
@@ -76,6 +77,8 @@ private:
     CRect InParent(CRect rcOnScreen) const;
     // The parent repaints its background under the control's window, and so the control.
     void RepaintOverParent();
+    // RepaintOverParent, while hWnd is still this object's and shown.
+    void RepaintOverParentIfShown(HWND hWnd);
 
     DECLARE_MESSAGE_MAP()
 };

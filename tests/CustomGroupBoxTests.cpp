@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -1588,6 +1589,186 @@ TEST(CustomGroupBox, SecondWindowOfTheObjectShowsItsStoneAgain) {
         }
     }
 }
+
+// --- Other scripts and fonts, against the system's own group box -------------------------------
+
+// A face nHeight pixels high, not smoothed: every pixel of a letter is the text colour.
+HFONT UnsmoothedFont(const wchar_t* pszFace, int nHeight, bool bItalic = false) {
+    return ::CreateFontW(-nHeight, 0, 0, 0, FW_NORMAL, bItalic, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                         DEFAULT_PITCH, pszFace);
+}
+
+// The letters two group boxes show, the system's and ours: the pixels of the letter colour
+// inside each box, laid over each other where they agree best (the system's box puts its
+// caption a few pixels elsewhere).
+struct LetterComparison {
+    int nTheirs = 0;
+    int nOurs = 0;
+    int nSame = 0;
+    int Missing() const { return nTheirs - nSame; }
+    int Differing() const { return nTheirs + nOurs - 2 * nSame; }
+};
+
+std::ostream& operator<<(std::ostream& out, const LetterComparison& c) {
+    return out << c.nSame << " of the system's " << c.nTheirs << " letter pixels, " << c.nOurs
+               << " ours, " << c.Differing() << " differ";
+}
+
+LetterComparison CompareLetters(const Image& screen, const RECT& rcTheirs, const RECT& rcOurs,
+                                COLORREF clr) {
+    const auto pixels = [&](const RECT& rc) {
+        std::vector<POINT> pts;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            for (int x = rc.left; x < rc.right; ++x) {
+                if (screen.Contains(x, y) && screen.At(x, y) == clr) {
+                    pts.push_back({x - rc.left, y - rc.top});
+                }
+            }
+        }
+        return pts;
+    };
+    const std::vector<POINT> theirs = pixels(rcTheirs);
+    const std::vector<POINT> ours = pixels(rcOurs);
+    const int cx = rcOurs.right - rcOurs.left, cy = rcOurs.bottom - rcOurs.top;
+    std::vector<bool> isOurs(static_cast<size_t>(cx) * cy, false);
+    for (const POINT& p : ours) {
+        isOurs[static_cast<size_t>(p.y) * cx + p.x] = true;
+    }
+    LetterComparison best{static_cast<int>(theirs.size()), static_cast<int>(ours.size()), 0};
+    for (int dy = -8; dy <= 8; ++dy) {
+        for (int dx = -24; dx <= 24; ++dx) {
+            int nSame = 0;
+            for (const POINT& p : theirs) {
+                const int x = p.x + dx, y = p.y + dy;
+                nSame += x >= 0 && y >= 0 && x < cx && y < cy &&
+                         isOurs[static_cast<size_t>(y) * cx + x];
+            }
+            best.nSame = std::max(best.nSame, nSame);
+        }
+    }
+    return best;
+}
+
+// A group box made by a program built for Unicode, at rc of the parent's client area.
+HWND MakeUnicodeGroupBox(HWND hParent, const wchar_t* pszCaption, const RECT& rc, int nId) {
+    return ::CreateWindowExW(0, L"BUTTON", pszCaption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
+                             rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hParent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)),
+                             ::GetModuleHandleA(nullptr), nullptr);
+}
+
+std::wstring WindowTextW(HWND hWnd) {
+    WCHAR szText[256] = {};
+    ::GetWindowTextW(hWnd, szText, ARRAYSIZE(szText));
+    return szText;
+}
+
+// How the program made its Unicode windows.
+enum class MadeBy { CreateWindowExW, TemplateW };
+
+struct ScriptCase {
+    const char* label;
+    const wchar_t* caption;
+    const wchar_t* changed;  // the caption set afterwards with SetWindowTextW
+    const wchar_t* face;     // a face that has the script's letters
+};
+
+// Wine's Tahoma has no Greek or Cyrillic; DejaVu Sans has them.
+const ScriptCase kScripts[] = {
+    // "Ρυθμίσεις ομάδας", then "Άλλη λεζάντα"
+    {"Greek", L"\u03a1\u03c5\u03b8\u03bc\u03af\u03c3\u03b5\u03b9\u03c2 \u03bf\u03bc\u03ac\u03b4\u03b1\u03c2",
+     L"\u0386\u03bb\u03bb\u03b7 \u03bb\u03b5\u03b6\u03ac\u03bd\u03c4\u03b1", L"DejaVu Sans"},
+    // "Настройки группы", then "Другая подпись"
+    {"Cyrillic", L"\u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0438 \u0433\u0440\u0443\u043f\u043f\u044b",
+     L"\u0414\u0440\u0443\u0433\u0430\u044f \u043f\u043e\u0434\u043f\u0438\u0441\u044c", L"DejaVu Sans"},
+    // "Réglages du côté", then "Çà et là: ñ, ü, ø"
+    {"AccentedLatin", L"R\u00e9glages du c\u00f4t\u00e9",
+     L"\u00c7\u00e0 et l\u00e0: \u00f1, \u00fc, \u00f8", L"Tahoma"},
+};
+
+// A dialog of a program of someone else's, built for Unicode: colours its controls' text and
+// nothing else.
+INT_PTR CALLBACK UnicodeDialogProc(HWND, UINT nMsg, WPARAM wParam, LPARAM) noexcept {
+    if (nMsg == WM_CTLCOLORSTATIC || nMsg == WM_CTLCOLORBTN) {
+        ::SetTextColor(reinterpret_cast<HDC>(wParam), kLetters);
+        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(::GetStockObject(HOLLOW_BRUSH));
+    }
+    return nMsg == WM_INITDIALOG;
+}
+
+class CustomGroupBoxUnicode : public ::testing::TestWithParam<std::tuple<ScriptCase, MadeBy>> {};
+
+// The box of a Unicode window stays Unicode, keeps its text as it was set, before it was
+// attached and after, and shows it letter for letter as the system's group box does.
+TEST_P(CustomGroupBoxUnicode, ShowsTheCaptionAsTheSystemsBoxDoes) {
+    const auto& [c, madeBy] = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    const HFONT hFont = UnsmoothedFont(c.face, 16);
+    const RECT rcTheirs = {20, 10, 300, 60}, rcOurs = {20, 80, 300, 130};
+    const auto check = [&](HWND hParent, HWND hTheirs, HWND hOurs, CTestGroupBox& box) {
+        ASSERT_NE(hTheirs, nullptr);
+        ASSERT_NE(hOurs, nullptr);
+        ASSERT_TRUE(::IsWindowUnicode(hOurs));
+        ASSERT_TRUE(box.SubclassWindow(hOurs));
+        EXPECT_TRUE(::IsWindowUnicode(hOurs)) << "still Unicode once attached";
+        EXPECT_EQ(WindowTextW(hOurs), c.caption) << "the text set before attaching";
+        for (HWND h : {hTheirs, hOurs}) {
+            ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+        }
+        for (const wchar_t* pszCaption : {c.caption, c.changed}) {
+            SCOPED_TRACE(pszCaption == c.caption ? "as made" : "after SetWindowTextW");
+            if (pszCaption != c.caption) {
+                for (HWND h : {hTheirs, hOurs}) {
+                    ASSERT_TRUE(::SetWindowTextW(h, pszCaption));
+                }
+                EXPECT_EQ(WindowTextW(hOurs), pszCaption);
+            }
+            RepaintNow(hParent);
+            const LetterComparison letters =
+                CompareLetters(CaptureClient(hParent), ClientRectInParent(hParent, hTheirs),
+                               ClientRectInParent(hParent, hOurs), kLetters);
+            EXPECT_GT(letters.nTheirs, 100);
+            EXPECT_EQ(letters.Differing(), 0) << letters;
+        }
+    };
+    if (madeBy == MadeBy::CreateWindowExW) {
+        CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+        dlg.m_clrText = kLetters;
+        RunModal(dlg, [&](HWND hDlg) {
+            ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            CTestGroupBox box;
+            check(hDlg, MakeUnicodeGroupBox(hDlg, c.caption, rcTheirs, kIdGroup + 1),
+                  MakeUnicodeGroupBox(hDlg, c.caption, rcOurs, kIdGroup + 2), box);
+        });
+    } else {
+        // The template's group box, given its caption before the box is attached.
+        CTestGroupBox box;
+        HWND hDlg = ::CreateDialogParamW(::GetModuleHandleA(nullptr),
+                                         MAKEINTRESOURCEW(IDD_TEST_OWN_DIALOG), nullptr,
+                                         &UnicodeDialogProc, 0);
+        ASSERT_NE(hDlg, nullptr);
+        ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 400, 300, SWP_NOMOVE);
+        HWND hOurs = ::GetDlgItem(hDlg, IDC_TEST_OWN_GROUP);
+        ::MoveWindow(hOurs, rcOurs.left, rcOurs.top, rcOurs.right - rcOurs.left,
+                     rcOurs.bottom - rcOurs.top, TRUE);
+        ::SetWindowTextW(hOurs, c.caption);
+        check(hDlg, MakeUnicodeGroupBox(hDlg, c.caption, rcTheirs, kIdGroup + 1), hOurs, box);
+        ::DestroyWindow(hDlg);
+    }
+    ::DeleteObject(hFont);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CustomGroupBoxUnicode,
+    ::testing::Combine(::testing::ValuesIn(kScripts),
+                       ::testing::Values(MadeBy::CreateWindowExW, MadeBy::TemplateW)),
+    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, MadeBy>>& info) {
+        return std::string(std::get<0>(info.param).label) +
+               (std::get<1>(info.param) == MadeBy::CreateWindowExW ? "ByCreateWindowExW"
+                                                                    : "FromATemplate");
+    });
 
 // The real program, its box moved by another program: afterwards the screen shows what a
 // fresh paint of the whole dialog shows, the explanatory text inside the box included.
