@@ -1,7 +1,7 @@
 // The About box: the program's icon, name and credits on the same stone as the main dialog.
 #pragma once
 
-#include "controls/TiledDialog.h"
+#include <velmora/TiledDialog.h>
 
 class CAboutDialog : public CTiledDialog {
 public:

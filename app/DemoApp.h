@@ -1,7 +1,7 @@
 // The application: runs the main dialog and ends.
 #pragma once
 
-#include "WinApp.h"
+#include <velmora/WinApp.h>
 
 class CDemoApp : public CWinApp {
 public:

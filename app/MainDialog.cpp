@@ -1,7 +1,8 @@
 #include "app/MainDialog.h"
 
-#include "ColorDialog.h"
-#include "WinApp.h"
+#include <velmora/ColorDialog.h>
+#include <velmora/WinApp.h>
+
 #include "app/AboutDialog.h"
 #include "resource.h"
 

@@ -1,9 +1,9 @@
 // The program's one window: the demonstration on a tiled background.
 #pragma once
 
-#include "controls/ColorSwatch.h"
-#include "controls/CustomGroupBox.h"
-#include "controls/TiledDialog.h"
+#include <velmora/ColorSwatch.h>
+#include <velmora/CustomGroupBox.h>
+#include <velmora/TiledDialog.h>
 
 class CMainDialog : public CTiledDialog {
 public:

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "Gdi.h"
+#include <velmora/Gdi.h>
 
 // A hidden child of hParent at rc (in the parent's client area), of the class pszClass with
 // pfnWndProc, registered on first use; pObject comes back from ChildObject.

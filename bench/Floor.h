@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "Gdi.h"
+#include <velmora/Gdi.h>
 
 class CFloor {
 public:

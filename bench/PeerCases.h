@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <velmora/CustomGroupBox.h>
+
 #include "Floor.h"
 #include "Peers.h"
 #include "Table.h"
-#include "controls/CustomGroupBox.h"
 
 // The box and its peers at one size and caption, all at the real box's place.
 struct Case {

@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include <velmora/Tile.h>
+
 #include "ChildWindow.h"
 #include "Timing.h"
-#include "controls/Tile.h"
 #include "resource.h"
 
 const char* const kPaintStepNames[kPaintSteps] = {"measure the caption",

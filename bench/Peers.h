@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "Gdi.h"
+#include <velmora/Gdi.h>
 
 // The steps of a paint, as the step table names them.
 enum PaintStep {

@@ -1,4 +1,4 @@
-#include "ButtonDrawHold.h"
+#include <velmora/ButtonDrawHold.h>
 
 namespace {
 

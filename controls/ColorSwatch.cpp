@@ -1,6 +1,6 @@
-#include "ColorSwatch.h"
+#include <velmora/ColorSwatch.h>
 
-#include "ColorDialog.h"
+#include <velmora/ColorDialog.h>
 
 BEGIN_MESSAGE_MAP(CColorSwatch, CWnd)
 ON_WM_ERASEBKGND()

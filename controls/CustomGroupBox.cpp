@@ -1,12 +1,11 @@
-#include "CustomGroupBox.h"
+#include <velmora/CustomGroupBox.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "ButtonDrawHold.h"
-#include "Tile.h"
-#include "resource.h"
+#include <velmora/ButtonDrawHold.h>
+#include <velmora/Tile.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Tile.h"
+#include <velmora/Tile.h>
 
 void LoadTile(CBitmap& bmpTile, UINT nID, int& cxTile, int& cyTile) {
     if (bmpTile.GetSafeHandle() != nullptr) {

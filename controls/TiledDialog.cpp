@@ -1,6 +1,6 @@
-#include "TiledDialog.h"
+#include <velmora/TiledDialog.h>
 
-#include "Tile.h"
+#include <velmora/Tile.h>
 
 CTiledDialog::CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent)
     : CDialog(nIDTemplate, pParent),

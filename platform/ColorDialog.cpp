@@ -1,10 +1,10 @@
-#include "ColorDialog.h"
+#include <velmora/ColorDialog.h>
 
 #include <commdlg.h>
 
-#include "Module.h"
-#include "WinApp.h"
-#include "Wnd.h"
+#include <velmora/Module.h>
+#include <velmora/WinApp.h>
+#include <velmora/Wnd.h>
 
 namespace {
 

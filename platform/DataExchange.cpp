@@ -1,6 +1,6 @@
-#include "DataExchange.h"
+#include <velmora/DataExchange.h>
 
-#include "Wnd.h"
+#include <velmora/Wnd.h>
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
     HWND hCtrl = ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC);

@@ -1,6 +1,7 @@
-#include "Dialog.h"
+#include <velmora/Dialog.h>
 
-#include "WinApp.h"
+#include <velmora/WinApp.h>
+
 #include "WndState.h"
 
 using afx::State;

@@ -1,7 +1,7 @@
-#include "Gdi.h"
+#include <velmora/Gdi.h>
 
-#include "String.h"
-#include "Wnd.h"
+#include <velmora/String.h>
+#include <velmora/Wnd.h>
 
 CDC::~CDC() {
     if (m_bOwned) {

@@ -1,4 +1,4 @@
-#include "MessageMap.h"
+#include <velmora/MessageMap.h>
 
 const afx::MsgMap* CCmdTarget::GetThisMessageMap() {
     static const afx::MsgMapEntry s_entries[] = {{0, 0, 0, nullptr}};

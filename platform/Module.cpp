@@ -1,4 +1,4 @@
-#include "Module.h"
+#include <velmora/Module.h>
 
 #include <string>
 

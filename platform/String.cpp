@@ -1,6 +1,6 @@
-#include "String.h"
+#include <velmora/String.h>
 
-#include "Module.h"
+#include <velmora/Module.h>
 
 #include <vector>
 

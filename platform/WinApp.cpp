@@ -1,6 +1,6 @@
-#include "WinApp.h"
+#include <velmora/WinApp.h>
 
-#include "Wnd.h"
+#include <velmora/Wnd.h>
 
 namespace {
 CWinApp* g_pApp = nullptr;

@@ -1,11 +1,12 @@
-#include "Wnd.h"
+#include <velmora/Wnd.h>
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-#include "DataExchange.h"
-#include "WinApp.h"
+#include <velmora/DataExchange.h>
+#include <velmora/WinApp.h>
+
 #include "WndState.h"
 
 namespace afx {

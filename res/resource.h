@@ -2,11 +2,13 @@
 #ifndef VELMORA_RES_RESOURCE_H
 #define VELMORA_RES_RESOURCE_H
 
+#include <velmora/TileId.h>
+
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
 #define IDD_MAIN_DIALOG 102
 #define IDR_MAINFRAME 128
-#define IDB_TILE 129
+#define IDB_TILE VELMORA_IDB_TILE  // the tile the box loads unless told otherwise
 
 #define IDC_CUSTOM_GROUP 1000
 #define IDC_ENABLE_GROUPS 1001

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "WinApp.h"
+#include <velmora/WinApp.h>
+
 #include "app/AboutDialog.h"
 #include "resource.h"
 #include "support/WithoutResource.h"

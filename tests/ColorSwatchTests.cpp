@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ColorDialog.h"
-#include "Dialog.h"
+#include <velmora/ColorDialog.h>
+#include <velmora/ColorSwatch.h>
+#include <velmora/Dialog.h>
+#include <velmora/WinApp.h>
+
 #include "SwatchFixtures.h"
-#include "WinApp.h"
-#include "controls/ColorSwatch.h"
 #include "support/Crashes.h"
 #include "support/Modal.h"
 #include "outside/Image.h"

@@ -11,9 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include <velmora/ButtonDrawHold.h>
+#include <velmora/CustomGroupBox.h>
+
 #include "GroupBoxFixtures.h"
-#include "controls/ButtonDrawHold.h"
-#include "controls/CustomGroupBox.h"
 #include "resource.h"
 #include "outside/Image.h"
 #include "outside/Window.h"

@@ -5,11 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "ColorDialog.h"
-#include "Dialog.h"
+#include <velmora/ColorDialog.h>
+#include <velmora/Dialog.h>
+#include <velmora/Module.h>
+#include <velmora/WinApp.h>
+
 #include "DialogFixtures.h"
-#include "Module.h"
-#include "WinApp.h"
 #include "support/Modal.h"
 
 namespace {

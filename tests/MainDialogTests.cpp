@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "WinApp.h"
+#include <velmora/WinApp.h>
+
 #include "resource.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"

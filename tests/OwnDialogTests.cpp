@@ -2,9 +2,10 @@
 // on a dialog tiled with a tile of its own continues that stone.
 #include <gtest/gtest.h>
 
+#include <velmora/CustomGroupBox.h>
+#include <velmora/TiledDialog.h>
+
 #include "GroupBoxFixtures.h"
-#include "controls/CustomGroupBox.h"
-#include "controls/TiledDialog.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 

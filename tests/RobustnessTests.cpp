@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "WinApp.h"
+#include <velmora/WinApp.h>
+
 #include "app/MainDialog.h"
 #include "resource.h"
 #include "support/Crashes.h"

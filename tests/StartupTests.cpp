@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "WinApp.h"
+#include <velmora/WinApp.h>
+
 #include "app/DemoApp.h"
 #include "resource.h"
 #include "support/WithoutResource.h"

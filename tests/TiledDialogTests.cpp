@@ -1,9 +1,10 @@
 // The tiled background and the colour answer, read back from real dialogs.
 #include <gtest/gtest.h>
 
+#include <velmora/TiledDialog.h>
+
 #include "DialogFixtures.h"
 #include "GroupBoxFixtures.h"
-#include "controls/TiledDialog.h"
 #include "resource.h"
 #include "support/WithoutResource.h"
 #include "support/GroupBoxModel.h"

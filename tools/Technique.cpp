@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include <velmora/CustomGroupBox.h>
+#include <velmora/TiledDialog.h>
+#include <velmora/WinApp.h>
+
 #include "TechniqueResources.h"
-#include "WinApp.h"
 #include "app/MainDialog.h"
-#include "controls/CustomGroupBox.h"
-#include "controls/TiledDialog.h"
 #include "outside/Loupe.h"
 #include "outside/Png.h"
 #include "outside/Window.h"

@@ -1,7 +1,8 @@
 #include "support/HostileSender.h"
 
-#include "WinApp.h"
-#include "controls/ColorSwatch.h"
+#include <velmora/ColorSwatch.h>
+#include <velmora/WinApp.h>
+
 #include "resource.h"
 
 HostileSender::HostileSender(HWND hDlg, std::mt19937& rng) : m_hDlg(hDlg), m_rng(rng) {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Dialog.h"
-#include "WinApp.h"
+#include <velmora/Dialog.h>
+#include <velmora/WinApp.h>
+
 #include "resource.h"
 #include "outside/Image.h"
 #include "outside/Window.h"

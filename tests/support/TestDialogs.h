@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
+#include <velmora/TiledDialog.h>
+
 #include "app/MainDialog.h"
-#include "controls/TiledDialog.h"
 #include "outside/Image.h"
 #include "outside/Window.h"
 #include "resource.h"

@@ -1,6 +1,6 @@
 #include "support/WithoutResource.h"
 
-#include "Module.h"
+#include <velmora/Module.h>
 
 std::string ProgramWithout(Missing what) {
     const char* name = "";

@@ -5,7 +5,7 @@
 // (it could not be loaded), the dialog paints its ordinary colour.
 #pragma once
 
-#include "Dialog.h"
+#include <velmora/Dialog.h>
 
 class CTiledDialog : public CDialog {
 public:

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "Gdi.h"
-#include "Menu.h"
-#include "MessageMap.h"
-#include "String.h"
+#include <velmora/Gdi.h>
+#include <velmora/Menu.h>
+#include <velmora/MessageMap.h>
+#include <velmora/String.h>
 
 class CDataExchange;
 

@@ -2,7 +2,7 @@
 // loading it, and filling with it as the tiling window shows it.
 #pragma once
 
-#include "Gdi.h"
+#include <velmora/Gdi.h>
 
 // The remainder that is never negative, so that positions left of or above the tiling's
 // origin land on the right tile pixel too.

@@ -2,10 +2,10 @@
 // off-screen over the parent's tiled background, so the stone runs on behind the letters.
 //
 // What it needs of its parent and its window:
-// - the parent tiles the box's bitmap (IDB_TILE unless the constructor names another) from its
-//   client origin over its whole client area, as CTiledDialog does, and does not clip its
-//   children (no WS_CLIPCHILDREN): the box paints only its frames and caption block, and the
-//   parent's background shows everywhere else inside it;
+// - the parent tiles the box's bitmap (VELMORA_IDB_TILE unless the constructor names another)
+//   from its client origin over its whole client area, as CTiledDialog does, and does not clip
+//   its children (no WS_CLIPCHILDREN): the box paints only its frames and caption block, and
+//   the parent's background shows everywhere else inside it;
 // - the stone is the direct parent's: a box inside a plain child window of the tiled dialog
 //   takes that child's client origin, and that child's answer for its text colour;
 // - the parent answers WM_CTLCOLORBTN by setting the text colour of the DC it gets (brush
@@ -39,13 +39,13 @@
 // stands: a scaling one is honoured; one that rotates or turns an axis round is not tried.
 #pragma once
 
-#include "Wnd.h"
-#include "resource.h"
+#include <velmora/TileId.h>
+#include <velmora/Wnd.h>
 
 class CCustomGroupBox : public CButton {
 public:
     // nBitmapID: the tile the parent repeats, loaded for every window of the object.
-    explicit CCustomGroupBox(UINT nBitmapID = IDB_TILE);
+    explicit CCustomGroupBox(UINT nBitmapID = VELMORA_IDB_TILE);
 
 protected:
     void OnPaint();

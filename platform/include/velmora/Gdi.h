@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Module.h"
+#include <velmora/Module.h>
 
 class CDC;
 class CString;

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "MessageMap.h"
-#include "Module.h"
+#include <velmora/MessageMap.h>
+#include <velmora/Module.h>
 
 class CWnd;
 

@@ -2,7 +2,7 @@
 // another by double-clicking, and tells its parent with a WM_NOTIFY.
 #pragma once
 
-#include "Wnd.h"
+#include <velmora/Wnd.h>
 
 // The one notification the swatch sends: the user accepted a colour.
 constexpr UINT CSN_COLORCHANGED = 0;

@@ -1,8 +1,8 @@
 // Modal dialogs from templates.
 #pragma once
 
-#include "DataExchange.h"
-#include "Wnd.h"
+#include <velmora/DataExchange.h>
+#include <velmora/Wnd.h>
 
 class CDialog : public CWnd {
 public:

@@ -1,0 +1,8 @@
+// The bitmap id a custom group box loads when its constructor names none. Plain preprocessor
+// lines, so that a resource script can name its bitmap by it as well.
+#ifndef VELMORA_TILEID_H
+#define VELMORA_TILEID_H
+
+#define VELMORA_IDB_TILE 129
+
+#endif
