@@ -56,21 +56,29 @@ std::pair<wchar_t, wchar_t> ShownEnds(const std::wstring& strCaption) {
     return ends;
 }
 
-// How far a letter's pixels reach past its advance: before it (a negative A width) or after it
-// (a negative C width, as an italic letter leans past its advance). A font without ABC widths
-// (a raster one) has its overhang after the text.
-int OverhangBefore(CDC& dc, wchar_t ch) {
-    ABC abc{};
-    return ch != 0 && ::GetCharABCWidthsW(dc, ch, ch, &abc) ? std::max(0, -abc.abcA) : 0;
-}
+// How far a letter's pixels reach past its advance: before it (its black box starts left of
+// its origin) or after it (an italic letter leans past its advance). The glyph's metrics, not
+// its ABC widths: Wine's ABC widths leave out the slant of an italic the font does not have
+// and makes up. A font without glyph metrics (a raster one under Windows) has its overhang
+// after the text.
+struct Overhang {
+    int before = 0;
+    int after = 0;
+};
 
-int OverhangAfter(CDC& dc, wchar_t ch) {
-    ABC abc{};
-    if (ch != 0 && ::GetCharABCWidthsW(dc, ch, ch, &abc)) {
-        return std::max(0, -abc.abcC);
+Overhang OverhangOf(CDC& dc, wchar_t ch) {
+    if (ch == 0) {
+        return {};
+    }
+    GLYPHMETRICS gm{};
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    if (::GetGlyphOutlineW(dc, ch, GGO_METRICS, &gm, 0, nullptr, &identity) != GDI_ERROR) {
+        const int xRight = gm.gmptGlyphOrigin.x + static_cast<int>(gm.gmBlackBoxX);
+        return {std::max(0, -static_cast<int>(gm.gmptGlyphOrigin.x)),
+                std::max(0, xRight - gm.gmCellIncX)};
     }
     TEXTMETRICW tm{};
-    return ch != 0 && ::GetTextMetricsW(dc, &tm) ? tm.tmOverhang : 0;
+    return {0, ::GetTextMetricsW(dc, &tm) ? static_cast<int>(tm.tmOverhang) : 0};
 }
 
 // The caption block's size: the text's in the font, two pixels more each side; and half a text
@@ -104,8 +112,8 @@ CaptionSize MeasureCaption(CDC& dc, const CFont& font, const std::wstring& strCa
         size.cx = rc.Width();
         size.cy = rc.Height();
         const auto [chFirst, chLast] = ShownEnds(strCaption);
-        size.cxBefore = std::max(0, OverhangBefore(dc, chFirst) - kCaptionMargin);
-        size.cxAfter = std::max(0, OverhangAfter(dc, chLast) - kCaptionMargin);
+        size.cxBefore = std::max(0, OverhangOf(dc, chFirst).before - kCaptionMargin);
+        size.cxAfter = std::max(0, OverhangOf(dc, chLast).after - kCaptionMargin);
         POINT pts[3] = {{0, 0}, {size.cxBefore, 0}, {size.cxAfter, 0}};
         dc.LPtoDP(pts, 3);
         size.cxDeviceBefore = std::abs(pts[1].x - pts[0].x);

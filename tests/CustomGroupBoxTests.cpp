@@ -1771,6 +1771,64 @@ INSTANTIATE_TEST_SUITE_P(
                                                                     : "FromATemplate");
     });
 
+struct ItalicCase {
+    const char* label;
+    const wchar_t* face;
+    bool bItalic;
+    const char* caption;
+};
+
+class CustomGroupBoxItalic : public ::testing::TestWithParam<ItalicCase> {};
+
+// Letters that lean past the caption's extent show whole, as on the system's group box, on a
+// block widened by what they cover, the stone continued under the extra pixels; upright letters
+// keep the block their extent gives.
+TEST_P(CustomGroupBoxItalic, LettersShowWholeOnTheStone) {
+    const ItalicCase& c = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    const HFONT hFont = UnsmoothedFont(c.face, 24, c.bItalic);
+    const RECT rcOurs = {20, 20, 460, 90}, rcTheirs = {20, 110, 460, 180};
+    OnTiledDialog({.rc = rcOurs, .caption = c.caption}, [&](const OpenBox& o) {
+        HWND hTheirs = MakeGroupBox(o.hDlg, c.caption, rcTheirs, nullptr);
+        ASSERT_NE(hTheirs, nullptr);
+        for (HWND h : {o.hCtrl, hTheirs}) {
+            ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+        }
+        ::SetWindowPos(o.hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RepaintNow(o.hDlg);
+        const ControlView v = o.View();
+        const LetterReach ink = InkOfLetters(hFont, c.caption);
+        SCOPED_TRACE("reach " + std::to_string(v.e.reach.before) + " and " +
+                     std::to_string(v.e.reach.after) + ", ink " + std::to_string(ink.before) +
+                     " and " + std::to_string(ink.after));
+        EXPECT_LE(ink.before, v.e.reach.before);
+        EXPECT_LE(ink.after, v.e.reach.after);
+        if (c.bItalic) {
+            EXPECT_GT(ink.before + ink.after, 0) << "the letters reach past the block";
+        } else {
+            EXPECT_EQ(v.e.reach.before + v.e.reach.after, 0) << "upright";
+        }
+        EXPECT_TRUE(MatchesModel(v));
+        const LetterComparison letters = CompareLetters(
+            v.screen, ClientRectInParent(o.hDlg, hTheirs), ClientRectInParent(o.hDlg, o.hCtrl),
+            kLetters);
+        EXPECT_GT(letters.nTheirs, 500);
+        EXPECT_EQ(letters.Missing(), 0) << letters;
+        EXPECT_EQ(letters.Differing(), 0) << letters;
+    });
+    ::DeleteObject(hFont);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, CustomGroupBoxItalic,
+    ::testing::Values(ItalicCase{"Tahoma24Italic", L"Tahoma", true, "Group Label"},
+                      ItalicCase{"Tahoma24ItalicF", L"Tahoma", true, "Group Shelf"},
+                      ItalicCase{"DejaVuSerif24ItalicF", L"DejaVu Serif", true, "Group Shelf"},
+                      // A first letter that reaches back before the text, a last one past it.
+                      ItalicCase{"DejaVuSerif24ItalicJAndF", L"DejaVu Serif", true, "Jaunty Shelf"},
+                      ItalicCase{"Tahoma24Upright", L"Tahoma", false, "Group Label"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // The real program, its box moved by another program: afterwards the screen shows what a
 // fresh paint of the whole dialog shows, the explanatory text inside the box included.
 TEST(CustomGroupBoxRealProgram, MovedFromOutsideShowsWhatAFreshPaintShows) {
