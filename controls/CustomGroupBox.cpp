@@ -40,20 +40,19 @@ FrameColors DisabledFrames() {
 // The clear margin between the caption's extent and either end of its block.
 constexpr int kCaptionMargin = 2;
 
-// The first and the last letter the caption shows: an "&" marks the next letter as the access
-// key and is not drawn ("&&" draws one). 0 where it shows none.
-std::pair<wchar_t, wchar_t> ShownEnds(const std::wstring& strCaption) {
-    std::pair<wchar_t, wchar_t> ends{0, 0};
+// The caption as DT_HIDEPREFIX draws it: the access key's "&" gone, "&&" one "&", nothing
+// underlined. Done here and drawn with DT_NOPREFIX, as Wine's DrawText ignores DT_HIDEPREFIX;
+// the extent is the same, so is the place of every letter.
+std::wstring WithoutAccessKey(const std::wstring& strCaption) {
+    std::wstring strShown;
+    strShown.reserve(strCaption.size());
     for (size_t i = 0; i < strCaption.size(); ++i) {
         if (strCaption[i] == L'&' && ++i == strCaption.size()) {
             break;
         }
-        ends.second = strCaption[i];
-        if (ends.first == 0) {
-            ends.first = ends.second;
-        }
+        strShown += strCaption[i];
     }
-    return ends;
+    return strShown;
 }
 
 // How far a letter's pixels reach past its advance: before it (its black box starts left of
@@ -111,9 +110,12 @@ CaptionSize MeasureCaption(CDC& dc, const CFont& font, const std::wstring& strCa
     if (!strCaption.empty()) {
         size.cx = rc.Width();
         size.cy = rc.Height();
-        const auto [chFirst, chLast] = ShownEnds(strCaption);
-        size.cxBefore = std::max(0, OverhangOf(dc, chFirst).before - kCaptionMargin);
-        size.cxAfter = std::max(0, OverhangOf(dc, chLast).after - kCaptionMargin);
+        // The letters shown: an "&" marks the next one as the access key and is not drawn.
+        const std::wstring strShown = WithoutAccessKey(strCaption);
+        if (!strShown.empty()) {
+            size.cxBefore = std::max(0, OverhangOf(dc, strShown.front()).before - kCaptionMargin);
+            size.cxAfter = std::max(0, OverhangOf(dc, strShown.back()).after - kCaptionMargin);
+        }
         POINT pts[3] = {{0, 0}, {size.cxBefore, 0}, {size.cxAfter, 0}};
         dc.LPtoDP(pts, 3);
         size.cxDeviceBefore = std::abs(pts[1].x - pts[0].x);
@@ -152,11 +154,15 @@ CRect DeviceRect(CDC& dc, const CRect& rc) {
 
 // Enabled, in the text colour the parent set; disabled, embossed: a highlight copy one pixel
 // right and down, the grey text over it. Centred in the block, not clipped to it: the letters
-// that reach past it land on the block's widening (MeasureCaption).
-void DrawCaption(CDC& dc, const std::wstring& strCaption, const CRect& rcBlock, bool bEnabled,
-                 UINT nFormat) {
+// that reach past it land on the block's widening (MeasureCaption). The access key underlined
+// unless the keyboard cues are hidden.
+void DrawCaption(CDC& dc, const std::wstring& strCaptionText, const CRect& rcBlock, bool bEnabled,
+                 bool bHideAccessKey) {
+    const std::wstring strCaption =
+        bHideAccessKey ? WithoutAccessKey(strCaptionText) : strCaptionText;
     const int nLen = static_cast<int>(strCaption.size());
-    nFormat |= DT_CENTER | DT_SINGLELINE | DT_NOCLIP;
+    const UINT nFormat =
+        DT_CENTER | DT_SINGLELINE | DT_NOCLIP | (bHideAccessKey ? DT_NOPREFIX : 0);
     if (!bEnabled) {
         CRect rcHighlight = rcBlock;
         rcHighlight.OffsetRect(1, 1);
@@ -320,8 +326,7 @@ void CCustomGroupBox::Paint(CDC& dc) {
     const CRect rcInParent = InParent(rcOnScreen);
     const bool bEnabled = IsWindowEnabled() != FALSE;
     // The access key's underline only while the window's state shows keyboard cues.
-    const UINT nPrefix =
-        (SendMessage(WM_QUERYUISTATE) & UISF_HIDEACCEL) != 0 ? DT_HIDEPREFIX : 0;
+    const bool bHideAccessKey = (SendMessage(WM_QUERYUISTATE) & UISF_HIDEACCEL) != 0;
 
     // The caption surface, first to measure on: the DC's scale, its axes the right way.
     CDC dcSurface;
@@ -375,7 +380,7 @@ void CCustomGroupBox::Paint(CDC& dc) {
         const CSharedMapping shared(dc, dcSurface, rcCovered);
         auto fontSurfaceSelected = dcSurface.SelectObject(font);
         dcSurface.SetBkMode(TRANSPARENT);
-        DrawCaption(dcSurface, strCaption, rcBlock, bEnabled, nPrefix);
+        DrawCaption(dcSurface, strCaption, rcBlock, bEnabled, bHideAccessKey);
     }
     DrawFrames(dc, CRect(rcClient.left, size.cyHalf, rcClient.right, rcClient.bottom),
                bEnabled ? kEnabledFrames : DisabledFrames());

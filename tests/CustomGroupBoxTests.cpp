@@ -891,6 +891,20 @@ const MessageCase kMessageCases[] = {
          ::SendMessageA(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS),
                         0);
      }},
+    // Changes the box is not asked to show: the program then repaints the box alone.
+    {"alignment changed to the right, then the box invalidated",
+     [](HWND h, HWND) {
+         ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) | BS_RIGHT);
+         ::InvalidateRect(h, nullptr, TRUE);
+     }},
+    {"a smaller font without redraw, then the box invalidated",
+     [](HWND h, HWND hDlg) {
+         static const HFONT hLarger = SansSerif(30);  // kept: the control uses it afterwards
+         ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hLarger), TRUE);
+         PaintNow(hDlg);
+         ::SendMessageA(h, WM_SETFONT, ::SendMessageA(hDlg, WM_GETFONT, 0, 0), FALSE);
+         ::InvalidateRect(h, nullptr, TRUE);
+     }},
     {"the same caption", [](HWND h, HWND) { ::SetWindowTextA(h, kCaption); }},
     {"WM_SYSCOLORCHANGE", [](HWND h, HWND) { ::SendMessageA(h, WM_SYSCOLORCHANGE, 0, 0); }},
 };
@@ -1036,6 +1050,70 @@ TEST(CustomGroupBox, HeldMessagesRepaintTheControlAndTheParentUnderIt) {
                 << "the parent repaints all under the control";
             ::DeleteObject(hrgnLeft);
             ::DeleteObject(hrgnParent);
+        }
+    });
+}
+
+// The window's keyboard cues as a Windows dialog keeps them, answered by a subclass over the
+// box: Wine keeps no UI state (WM_QUERYUISTATE answers 0, and the access keys show).
+class CAnsweredUiState {
+public:
+    explicit CAnsweredUiState(HWND hCtrl) : m_hCtrl(hCtrl) {
+        s_pfnBox = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+            hCtrl, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CAnsweredUiState::Proc)));
+    }
+    ~CAnsweredUiState() {
+        ::SetWindowLongPtrA(m_hCtrl, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_pfnBox));
+    }
+    CAnsweredUiState(const CAnsweredUiState&) = delete;
+    CAnsweredUiState& operator=(const CAnsweredUiState&) = delete;
+    static LRESULT s_state;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
+        if (nMsg == WM_QUERYUISTATE) {
+            return s_state;
+        }
+        return ::CallWindowProcA(s_pfnBox, hWnd, nMsg, wParam, lParam);
+    }
+    static WNDPROC s_pfnBox;
+    HWND m_hCtrl;
+};
+LRESULT CAnsweredUiState::s_state = 0;
+WNDPROC CAnsweredUiState::s_pfnBox = nullptr;
+
+// The access key's underline shows while the window's state shows keyboard cues, and goes when
+// the state hides them: the change itself (WM_UPDATEUISTATE) repaints the box.
+TEST(CustomGroupBox, AccessKeyUnderlineFollowsTheKeyboardCues) {
+    ASSERT_FALSE(TileShows(kLetters));
+    OnTiledDialog({.rc = {30, 30, 230, 80}, .caption = "&Group && Co"}, [&](const OpenBox& o) {
+        CAnsweredUiState answered(o.hCtrl);
+        const struct {
+            const char* label;
+            WORD wAction;
+            LRESULT state;
+        } steps[] = {
+            {"cues shown", UIS_CLEAR, 0},
+            {"cues hidden", UIS_SET, UISF_HIDEACCEL},
+            {"cues shown again", UIS_CLEAR, 0},
+            {"focus cues hidden only", UIS_SET, UISF_HIDEFOCUS},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.label);
+            PaintNow(o.hDlg);
+            CAnsweredUiState::s_state = step.state;
+            ::SendMessageA(o.hCtrl, WM_UPDATEUISTATE, MAKEWPARAM(step.wAction, step.state), 0);
+            PaintNow(o.hDlg);
+            const ControlView v = o.View();
+            const auto& [screen, s, e] = v;
+            // Hidden, the letters without the underline; "&&" is still one "&". (Wine's
+            // DrawText ignores DT_HIDEPREFIX: the model draws the letters without prefixes.)
+            const std::vector<bool> underlined = TextMask(s.hFont, s.caption, e.w + 4, e.h, 0, 0);
+            const std::vector<bool> plain = TextMask(s.hFont, "Group & Co", e.w + 4, e.h, 0, 0,
+                                                     DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+            ASSERT_GT(Count(underlined), Count(plain));
+            const bool bHidden = (step.state & UISF_HIDEACCEL) != 0;
+            EXPECT_EQ(LettersOnScreen(screen, s, e, kLetters), bHidden ? plain : underlined);
         }
     });
 }
