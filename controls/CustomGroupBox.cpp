@@ -161,8 +161,7 @@ void DrawCaption(CDC& dc, const std::wstring& strCaptionText, const CRect& rcBlo
     const std::wstring strCaption =
         bHideAccessKey ? WithoutAccessKey(strCaptionText) : strCaptionText;
     const int nLen = static_cast<int>(strCaption.size());
-    const UINT nFormat =
-        DT_CENTER | DT_SINGLELINE | DT_NOCLIP | (bHideAccessKey ? DT_NOPREFIX : 0);
+    const UINT nFormat = DT_CENTER | DT_SINGLELINE | DT_NOCLIP | (bHideAccessKey ? DT_NOPREFIX : 0);
     if (!bEnabled) {
         CRect rcHighlight = rcBlock;
         rcHighlight.OffsetRect(1, 1);

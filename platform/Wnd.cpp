@@ -101,9 +101,9 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     m_bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
     PreSubclassWindow();
     const auto pfnNew = reinterpret_cast<LONG_PTR>(&AfxWndProc);
-    m_pfnSuper = reinterpret_cast<WNDPROC>(m_bUnicode
-                                               ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnNew)
-                                               : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnNew));
+    m_pfnSuper =
+        reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnNew)
+                                             : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnNew));
     return TRUE;
 }
 

@@ -2027,8 +2027,8 @@ LetterComparison CompareLetters(const Image& screen, const RECT& rcTheirs, const
             int nSame = 0;
             for (const POINT& p : theirs) {
                 const int x = p.x + dx, y = p.y + dy;
-                nSame += x >= 0 && y >= 0 && x < cx && y < cy &&
-                         isOurs[static_cast<size_t>(y) * cx + x];
+                nSame +=
+                    x >= 0 && y >= 0 && x < cx && y < cy && isOurs[static_cast<size_t>(y) * cx + x];
             }
             best.nSame = std::max(best.nSame, nSame);
         }
@@ -2038,8 +2038,8 @@ LetterComparison CompareLetters(const Image& screen, const RECT& rcTheirs, const
 
 // A group box made by a program built for Unicode, at rc of the parent's client area.
 HWND MakeUnicodeGroupBox(HWND hParent, const wchar_t* pszCaption, const RECT& rc, int nId) {
-    return ::CreateWindowExW(0, L"BUTTON", pszCaption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
-                             rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hParent,
+    return ::CreateWindowExW(0, L"BUTTON", pszCaption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rc.left,
+                             rc.top, rc.right - rc.left, rc.bottom - rc.top, hParent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)),
                              ::GetModuleHandleA(nullptr), nullptr);
 }
@@ -2063,11 +2063,14 @@ struct ScriptCase {
 // Wine's Tahoma has no Greek or Cyrillic; DejaVu Sans has them.
 const ScriptCase kScripts[] = {
     // "Ρυθμίσεις ομάδας", then "Άλλη λεζάντα"
-    {"Greek", L"\u03a1\u03c5\u03b8\u03bc\u03af\u03c3\u03b5\u03b9\u03c2 \u03bf\u03bc\u03ac\u03b4\u03b1\u03c2",
+    {"Greek",
+     L"\u03a1\u03c5\u03b8\u03bc\u03af\u03c3\u03b5\u03b9\u03c2 \u03bf\u03bc\u03ac\u03b4\u03b1\u03c2",
      L"\u0386\u03bb\u03bb\u03b7 \u03bb\u03b5\u03b6\u03ac\u03bd\u03c4\u03b1", L"DejaVu Sans"},
     // "Настройки группы", then "Другая подпись"
-    {"Cyrillic", L"\u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0438 \u0433\u0440\u0443\u043f\u043f\u044b",
-     L"\u0414\u0440\u0443\u0433\u0430\u044f \u043f\u043e\u0434\u043f\u0438\u0441\u044c", L"DejaVu Sans"},
+    {"Cyrillic",
+     L"\u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0438 \u0433\u0440\u0443\u043f\u043f\u044b",
+     L"\u0414\u0440\u0443\u0433\u0430\u044f \u043f\u043e\u0434\u043f\u0438\u0441\u044c",
+     L"DejaVu Sans"},
     // "Réglages du côté", then "Çà et là: ñ, ü, ø"
     {"AccentedLatin", L"R\u00e9glages du c\u00f4t\u00e9",
      L"\u00c7\u00e0 et l\u00e0: \u00f1, \u00fc, \u00f8", L"Tahoma"},
@@ -2131,9 +2134,9 @@ TEST_P(CustomGroupBoxUnicode, ShowsTheCaptionAsTheSystemsBoxDoes) {
     } else {
         // The template's group box, given its caption before the box is attached.
         CTestGroupBox box;
-        HWND hDlg = ::CreateDialogParamW(::GetModuleHandleA(nullptr),
-                                         MAKEINTRESOURCEW(IDD_TEST_OWN_DIALOG), nullptr,
-                                         &UnicodeDialogProc, 0);
+        HWND hDlg =
+            ::CreateDialogParamW(::GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDD_TEST_OWN_DIALOG),
+                                 nullptr, &UnicodeDialogProc, 0);
         ASSERT_NE(hDlg, nullptr);
         ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 400, 300, SWP_NOMOVE);
         HWND hOurs = ::GetDlgItem(hDlg, IDC_TEST_OWN_GROUP);
@@ -2146,15 +2149,16 @@ TEST_P(CustomGroupBoxUnicode, ShowsTheCaptionAsTheSystemsBoxDoes) {
     ::DeleteObject(hFont);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, CustomGroupBoxUnicode,
-    ::testing::Combine(::testing::ValuesIn(kScripts),
-                       ::testing::Values(MadeBy::CreateWindowExW, MadeBy::TemplateW)),
-    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, MadeBy>>& info) {
-        return std::string(std::get<0>(info.param).label) +
-               (std::get<1>(info.param) == MadeBy::CreateWindowExW ? "ByCreateWindowExW"
-                                                                    : "FromATemplate");
-    });
+INSTANTIATE_TEST_SUITE_P(Scripts, CustomGroupBoxUnicode,
+                         ::testing::Combine(::testing::ValuesIn(kScripts),
+                                            ::testing::Values(MadeBy::CreateWindowExW,
+                                                              MadeBy::TemplateW)),
+                         [](const ::testing::TestParamInfo<std::tuple<ScriptCase, MadeBy>>& info) {
+                             return std::string(std::get<0>(info.param).label) +
+                                    (std::get<1>(info.param) == MadeBy::CreateWindowExW
+                                         ? "ByCreateWindowExW"
+                                         : "FromATemplate");
+                         });
 
 struct ItalicCase {
     const char* label;
@@ -2194,9 +2198,9 @@ TEST_P(CustomGroupBoxItalic, LettersShowWholeOnTheStone) {
             EXPECT_EQ(v.e.reach.before + v.e.reach.after, 0) << "upright";
         }
         EXPECT_TRUE(MatchesModel(v));
-        const LetterComparison letters = CompareLetters(
-            v.screen, ClientRectInParent(o.hDlg, hTheirs), ClientRectInParent(o.hDlg, o.hCtrl),
-            kLetters);
+        const LetterComparison letters =
+            CompareLetters(v.screen, ClientRectInParent(o.hDlg, hTheirs),
+                           ClientRectInParent(o.hDlg, o.hCtrl), kLetters);
         EXPECT_GT(letters.nTheirs, 500);
         EXPECT_EQ(letters.Missing(), 0) << letters;
         EXPECT_EQ(letters.Differing(), 0) << letters;
