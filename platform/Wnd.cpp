@@ -1,5 +1,6 @@
 #include <velmora/Wnd.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -95,9 +96,15 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     state.permanent[hWnd] = this;
     state.temporary.erase(hWnd);
     m_hWnd = hWnd;
+    // The W form keeps a Unicode window Unicode; the A form would turn it ANSI, its text then
+    // passing through the ANSI code page. Either way the procedure gets the messages in the
+    // window's own form and passes them on unchanged.
+    m_bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
     PreSubclassWindow();
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    const auto pfnNew = reinterpret_cast<LONG_PTR>(&AfxWndProc);
+    m_pfnSuper =
+        reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnNew)
+                                             : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnNew));
     return TRUE;
 }
 
@@ -105,13 +112,19 @@ void CWnd::Detach() {
     if (m_hWnd == nullptr) {
         return;
     }
-    if (m_pfnSuper != nullptr && ::IsWindow(m_hWnd) &&
-        ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc)) {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    const auto pfnOurs = reinterpret_cast<LONG_PTR>(&AfxWndProc);
+    const auto pfnSuper = reinterpret_cast<LONG_PTR>(m_pfnSuper);
+    if (m_pfnSuper != nullptr && ::IsWindow(m_hWnd)) {
+        if (m_bUnicode && ::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == pfnOurs) {
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, pfnSuper);
+        } else if (!m_bUnicode && ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == pfnOurs) {
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, pfnSuper);
+        }
     }
     State().permanent.erase(m_hWnd);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
+    m_bUnicode = false;
     if (CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pMainWnd == this) {
         pApp->m_pMainWnd = nullptr;
     }
@@ -129,6 +142,21 @@ void CWnd::GetWindowText(CString& rString) const {
     std::vector<char> buf(static_cast<size_t>(nLen) + 1, '\0');
     ::GetWindowTextA(m_hWnd, buf.data(), nLen + 1);
     rString = CString(buf.data());
+}
+
+// One read for a text of everyday length, into a buffer of that size; one that may not have
+// fitted is read again at its length.
+void CWnd::GetWindowText(std::wstring& rString) const {
+    constexpr int kShort = 128;
+    wchar_t szShort[kShort];
+    int nLen = ::GetWindowTextW(m_hWnd, szShort, kShort);
+    if (nLen < kShort - 1) {
+        rString.assign(szShort, static_cast<size_t>(std::max(nLen, 0)));
+        return;
+    }
+    nLen = ::GetWindowTextLengthW(m_hWnd);
+    rString.assign(static_cast<size_t>(nLen) + 1, L'\0');
+    rString.resize(static_cast<size_t>(::GetWindowTextW(m_hWnd, rString.data(), nLen + 1)));
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -149,9 +177,11 @@ LRESULT CWnd::Default() {
 
 LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper != nullptr) {
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
+        return m_bUnicode ? ::CallWindowProcW(m_pfnSuper, m_hWnd, nMsg, wParam, lParam)
+                          : ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
     }
-    return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
+    return m_bUnicode ? ::DefWindowProcW(m_hWnd, nMsg, wParam, lParam)
+                      : ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
@@ -202,7 +232,8 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
     auto& state = State();
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) {
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+        return ::IsWindowUnicode(hWnd) ? ::DefWindowProcW(hWnd, nMsg, wParam, lParam)
+                                       : ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
     }
     MSG saved = state.current;
     state.current = MSG{hWnd, nMsg, wParam, lParam, 0, {0, 0}};
