@@ -2212,11 +2212,11 @@ TEST_P(CustomGroupBoxUnicode, ShowsTheCaptionAsTheSystemsBoxDoes) {
         // The template's group box, given its caption before the box is attached.
         CTestGroupBox box;
         HWND hDlg =
-            ::CreateDialogParamW(::GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDD_TEST_GROUPBOX_DIALOG),
+            ::CreateDialogParamW(::GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDD_TEST_OWN_DIALOG),
                                  nullptr, &UnicodeDialogProc, 0);
         ASSERT_NE(hDlg, nullptr);
         ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 400, 300, SWP_NOMOVE);
-        HWND hOurs = ::GetDlgItem(hDlg, IDC_TEST_GROUPBOX_DIALOG_GROUP);
+        HWND hOurs = ::GetDlgItem(hDlg, IDC_TEST_OWN_GROUP);
         ::MoveWindow(hOurs, rcOurs.left, rcOurs.top, rcOurs.right - rcOurs.left,
                      rcOurs.bottom - rcOurs.top, TRUE);
         ::SetWindowTextW(hOurs, c.caption);
