@@ -59,6 +59,9 @@ protected:
     // A new window: the tile comes back if an earlier window released it.
     void PreSubclassWindow() override;
 
+    // The parent repaints its background under the control's window, and so the control.
+    void RepaintOverParent();
+
     // Data members
     UINT m_nBitmapID;   // the tile's bitmap resource
     CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
@@ -74,8 +77,6 @@ private:
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;
-    // The parent repaints its background under the control's window, and so the control.
-    void RepaintOverParent();
 
     DECLARE_MESSAGE_MAP()
 };
