@@ -183,9 +183,8 @@ BOOL VELMORA_CALL VelmoraTile_Fill(HDC hdc, const RECT* prc, HBITMAP hbmTile) {
         return FALSE;
     }
     BITMAP bm{};
-    const bool bTile = hbmTile != nullptr &&
-                       ::GetObjectW(hbmTile, sizeof bm, &bm) == sizeof bm && bm.bmWidth > 0 &&
-                       bm.bmHeight > 0;
+    const bool bTile = hbmTile != nullptr && ::GetObjectW(hbmTile, sizeof bm, &bm) == sizeof bm &&
+                       bm.bmWidth > 0 && bm.bmHeight > 0;
     CDC dc(hdc);
     CPoint ptOrigin;
     dc.LPtoDP(&ptOrigin);

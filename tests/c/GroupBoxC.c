@@ -15,12 +15,12 @@
 
 static int g_nFailed;
 
-#define CHECK(cond, what)                                                     \
-    do {                                                                      \
-        if (!(cond)) {                                                        \
-            ++g_nFailed;                                                      \
-            printf("FAILED line %d: %s (%s)\n", __LINE__, (what), #cond);     \
-        }                                                                     \
+#define CHECK(cond, what)                                                 \
+    do {                                                                  \
+        if (!(cond)) {                                                    \
+            ++g_nFailed;                                                  \
+            printf("FAILED line %d: %s (%s)\n", __LINE__, (what), #cond); \
+        }                                                                 \
     } while (0)
 
 /* The caption block stands this far right of the box's left edge, at its top, and reaches two
@@ -203,8 +203,7 @@ static INT_PTR CALLBACK StoneProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lP
             pParent->bSetTile = (BOOL)SendDlgItemMessageW(hDlg, IDC_GREEK, VGBM_SETTILE,
                                                           (WPARAM)hInstance, IDB_OWN_TILE);
             pParent->bAttached = VelmoraGroupBox_Attach(GetDlgItem(hDlg, IDC_ATTACHED));
-            SendDlgItemMessageW(hDlg, IDC_ATTACHED, VGBM_SETTILE, (WPARAM)hInstance,
-                                IDB_OWN_TILE);
+            SendDlgItemMessageW(hDlg, IDC_ATTACHED, VGBM_SETTILE, (WPARAM)hInstance, IDB_OWN_TILE);
             return TRUE;
         }
         case WM_ERASEBKGND: {
@@ -300,10 +299,10 @@ int main(void) {
     /* Made by CreateWindowExA, with the module of the library, which has no tile. */
     RECT rcPlain = {210, 70, 290, 120};
     MapDialogRect(hDlg, &rcPlain);
-    HWND hPlain = CreateWindowExA(0, VELMORA_GROUPBOX_CLASSA, "Plain", WS_CHILD | WS_VISIBLE,
-                                  rcPlain.left, rcPlain.top, rcPlain.right - rcPlain.left,
-                                  rcPlain.bottom - rcPlain.top, hDlg, (HMENU)(INT_PTR)IDC_PLAIN,
-                                  hLibrary, NULL);
+    HWND hPlain =
+        CreateWindowExA(0, VELMORA_GROUPBOX_CLASSA, "Plain", WS_CHILD | WS_VISIBLE, rcPlain.left,
+                        rcPlain.top, rcPlain.right - rcPlain.left, rcPlain.bottom - rcPlain.top,
+                        hDlg, (HMENU)(INT_PTR)IDC_PLAIN, hLibrary, NULL);
     SendMessageW(hPlain, WM_SETFONT, SendMessageW(hGreek, WM_GETFONT, 0, 0), FALSE);
     SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     Flush(hDlg);
@@ -360,9 +359,9 @@ int main(void) {
     HDC hdcMem = CreateCompatibleDC(hdcScreen);
     HBITMAP hbmMem = CreateCompatibleBitmap(hdcScreen, 4, 4);
     HGDIOBJ hOld = SelectObject(hdcMem, hbmMem);
-    CHECK(!VelmoraTile_Fill(hdcMem, &rc, NULL) &&
-              GetPixel(hdcMem, 3, 3) == GetSysColor(COLOR_3DFACE),
-          "no tile: the dialog colour");
+    CHECK(
+        !VelmoraTile_Fill(hdcMem, &rc, NULL) && GetPixel(hdcMem, 3, 3) == GetSysColor(COLOR_3DFACE),
+        "no tile: the dialog colour");
     CHECK(!VelmoraTile_Fill(NULL, &rc, parent.hbmTile) && !VelmoraTile_Fill(hdcMem, NULL, NULL),
           "no DC or no rectangle");
     SelectObject(hdcMem, hOld);

@@ -21,8 +21,8 @@ static int g_nFailed;
 typedef BOOL(VELMORA_CALL* PFNREGISTER)(void);
 
 typedef struct {
-    HANDLE hMade;   /* set once the thread has made and destroyed its box */
-    HANDLE hFreed;  /* set once the library is gone */
+    HANDLE hMade;  /* set once the thread has made and destroyed its box */
+    HANDLE hFreed; /* set once the library is gone */
     BOOL bMade;
 } Worker;
 
@@ -53,8 +53,8 @@ static void LoadUseFree(int nRound) {
             printf("FAILED round %d: no export named %s\n", nRound, kNames[i]);
         }
     }
-    PFNREGISTER pfnRegister = (PFNREGISTER)(void (*)(void))GetProcAddress(
-        hLibrary, "VelmoraGroupBox_Register");
+    PFNREGISTER pfnRegister =
+        (PFNREGISTER)(void (*)(void))GetProcAddress(hLibrary, "VelmoraGroupBox_Register");
     CHECK(pfnRegister != NULL && pfnRegister(), "the class is registered");
 
     Worker worker = {CreateEventW(NULL, TRUE, FALSE, NULL), CreateEventW(NULL, TRUE, FALSE, NULL),
