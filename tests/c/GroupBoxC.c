@@ -11,17 +11,8 @@
 
 #include <velmora/velmora.h>
 
+#include "Check.h"
 #include "resource.h"
-
-static int g_nFailed;
-
-#define CHECK(cond, what)                                                 \
-    do {                                                                  \
-        if (!(cond)) {                                                    \
-            ++g_nFailed;                                                  \
-            printf("FAILED line %d: %s (%s)\n", __LINE__, (what), #cond); \
-        }                                                                 \
-    } while (0)
 
 /* The caption block stands this far right of the box's left edge, at its top, and reaches two
  * pixels past the caption's measured extent on each side. */
@@ -291,7 +282,7 @@ int main(void) {
                                    (LPARAM)&parent);
     CHECK(hDlg != NULL, "the template that names the class makes a dialog");
     if (hDlg == NULL) {
-        return g_nFailed;
+        return Verdict();
     }
     HWND hGreek = GetDlgItem(hDlg, IDC_GREEK);
     HWND hDefault = GetDlgItem(hDlg, IDC_DEFAULT_TILE);
@@ -377,6 +368,5 @@ int main(void) {
     DeleteObject(hbmDefault);
     free(tileOwn.px);
     free(tileDefault.px);
-    printf("%s: %d failed\n", g_nFailed == 0 ? "passed" : "FAILED", g_nFailed);
-    return g_nFailed;
+    return Verdict();
 }

@@ -8,15 +8,7 @@
 
 #include <velmora/velmora.h>
 
-static int g_nFailed;
-
-#define CHECK(cond, what)                                                 \
-    do {                                                                  \
-        if (!(cond)) {                                                    \
-            ++g_nFailed;                                                  \
-            printf("FAILED line %d: %s (%s)\n", __LINE__, (what), #cond); \
-        }                                                                 \
-    } while (0)
+#include "Check.h"
 
 typedef BOOL(VELMORA_CALL* PFNREGISTER)(void);
 
@@ -78,6 +70,5 @@ static void LoadUseFree(int nRound) {
 int main(void) {
     LoadUseFree(1);
     LoadUseFree(2);
-    printf("%s: %d failed\n", g_nFailed == 0 ? "passed" : "FAILED", g_nFailed);
-    return g_nFailed;
+    return Verdict();
 }
