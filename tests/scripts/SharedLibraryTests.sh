@@ -15,8 +15,10 @@ fail() {
 }
 
 table=$("$objdump" -p "$dll") || { echo "FAIL $dll cannot be read"; exit 1; }
-# The names of the export table's [Ordinal/Name Pointer] list, and the header's declarations.
-exported=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' <<<"$table" | sort)
+# The names of the export table, as GNU objdump lists them (its [Ordinal/Name Pointer] table) or
+# LLVM's (ordinal, address and name), and the header's declarations.
+exported=$( (sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' <<<"$table"
+             sed -n -E '/^ *Ordinal +RVA +Name$/,/^$/s/^ *[0-9]+ +0x[0-9a-f]+ +//p' <<<"$table") | sort)
 declared=$(sed -n -E 's/^VELMORA_API .* VELMORA_CALL ([A-Za-z_]+)\(.*/\1/p' "$header" | sort)
 [ -n "$declared" ] || fail "$header declares no function"
 if [ "$exported" = "$declared" ]; then
