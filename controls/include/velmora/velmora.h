@@ -1,32 +1,29 @@
-/* The custom group box for any Win32 program, in C or C++: a window class, one message, and the
- * tile fill its parent paints with. The functions are those of velmora.dll (the CMake target
- * Velmora::shared), which needs no run-time DLL beside it: copy it next to the program.
+/* The custom group box for any Win32 program, in C or C++: a window class, its two messages, and
+ * the tile fill its parent paints with. The functions are velmora.dll's (the CMake target
+ * Velmora::shared), which needs no run-time DLL of its own: a program copies it beside itself.
  *
- * A program of its own, in C:
+ * In a program's C:
  *
  *     #include <velmora/velmora.h>
  *
- *     VelmoraGroupBox_Register();   (once, before the first dialog that names the class)
- *     and in the template:  CONTROL "Stone", 100, "VelmoraGroupBox", WS_CHILD | WS_VISIBLE,
- *                                   7, 7, 120, 60
- *     in the parent's WM_ERASEBKGND:  VelmoraTile_Fill(hdc, &rcClient, hbmTile);
- *     in its WM_CTLCOLORBTN:  SetTextColor(hdc, clr); return the hollow brush.
+ *     VelmoraGroupBox_Register();    once, before the first window that names the class
+ *     template:        CONTROL "Stone", IDC_STONE, "VelmoraGroupBox", WS_CHILD | WS_VISIBLE,
+ *                              7, 7, 120, 60
+ *     WM_INITDIALOG:   SendDlgItemMessage(hDlg, IDC_STONE, VGBM_SETTILE, (WPARAM)hInstance,
+ *                                         IDB_SLATE);
+ *     WM_ERASEBKGND:   VelmoraTile_Fill((HDC)wParam, &rcClient, hbmSlate);
+ *     WM_CTLCOLORBTN:  SetTextColor((HDC)wParam, clrText);
+ *                      return (INT_PTR)GetStockObject(NULL_BRUSH);
  *
- * The box is the controls' custom group box (CustomGroupBox.h says what it needs of its parent
- * and what it honours): three frames, and the caption over the stone the parent shows under it,
- * which the box takes from the same tile as the parent, tiled from the parent's client origin.
- * Its text is Unicode: a window of the class is Unicode (IsWindowUnicode), and takes and gives
- * its caption through CreateWindowExA, SetWindowTextA and the rest just as well, converted by
- * the system.
- *
- * What it needs: its window on the thread that made it (every call and message below on that
- * thread, or sent to it); a parent that tiles its background with VelmoraTile_Fill (or the
- * controls' tiled dialog) from the same bitmap, does not clip its children, and answers
- * WM_CTLCOLORBTN by setting the text colour of the DC it gets (the brush it returns is not used).
+ * The box is the controls' custom group box, <velmora/CustomGroupBox.h>, which says what it
+ * honours and what it needs of its parent; in C terms: the parent tiles its background with
+ * VelmoraTile_Fill from the bitmap the box has (VGBM_SETTILE), does not clip its children, and
+ * answers WM_CTLCOLORBTN by setting the text colour of the DC it gets. A window of the class is
+ * Unicode (IsWindowUnicode): its caption is taken and given through the W and the A calls alike,
+ * the system converting for the A ones.
  *
  * Where it stops: the library is not to be freed (FreeLibrary) while a window of the class or an
- * attached box still exists; freeing it unregisters the class. The tile follows its window's
- * module, not the parent's: a parent that tiles another bitmap sends VGBM_SETTILE. */
+ * attached box still exists; freeing it unregisters the class. */
 #ifndef VELMORA_VELMORA_H
 #define VELMORA_VELMORA_H
 
@@ -69,8 +66,8 @@ VELMORA_API BOOL VELMORA_CALL VelmoraGroupBox_Register(void);
 
 /* Makes an existing group box (a button of style BS_GROUPBOX, say of a dialog template) this
  * box, until its window is destroyed, which frees what the box holds. Its tile is found as for
- * the class. FALSE, and the window left as it was: no such window, not a group-box button, a
- * window of another thread, or a box already. */
+ * the class. Called on the window's thread: FALSE, and the window left as it was, for a window of
+ * another thread, no window, one that is no group-box button, or a box already. */
 VELMORA_API BOOL VELMORA_CALL VelmoraGroupBox_Attach(HWND hWnd);
 
 /* Message to a box: wParam the module (HINSTANCE) to load the bitmap from, or NULL for the
