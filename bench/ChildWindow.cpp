@@ -27,6 +27,15 @@ void* ChildObject(HWND hWnd, UINT nMsg, LPARAM lParam) {
     return pObject;
 }
 
+HWND CreateGroupBox(HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont, int nID) {
+    HWND hWnd = ::CreateWindowExA(0, "BUTTON", pszCaption, WS_CHILD | BS_GROUPBOX, rc.left, rc.top,
+                                  rc.right - rc.left, rc.bottom - rc.top, hParent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)),
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    return hWnd;
+}
+
 CRect ClientRect(HWND hWnd) {
     CRect rc;
     ::GetClientRect(hWnd, rc);

@@ -9,9 +9,8 @@
 
 #include "Table.h"
 
-// GroupBoxes.cpp: the custom box's whole paint against the system's box and the floor, and its
-// own work against the system box's.
-PaintRows MeasureGroupBoxes(HWND hDlg);
+// GroupBoxes.cpp: the custom box's whole paint against the system's box and the floor.
+std::vector<Row> MeasureGroupBoxes(HWND hDlg);
 
 // Erase.cpp: the dialog's erase by the tiling against a solid fill of the same area.
 Row MeasureErase(HWND hDlg);

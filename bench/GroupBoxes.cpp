@@ -1,6 +1,7 @@
 // The paint of the custom group box as the program gets it, against the system's group box of
-// the same size and caption and against the floor, all three timed in the same rounds; and the
-// box's own work against the system box's, each a paint less the floor.
+// the same size and caption and against the floor, all three timed in the same rounds. The own
+// work of each is clocked inside the paint beside the least paint of the box's design
+// (LimitRows.cpp).
 #include <cstdio>
 
 #include "ChildWindow.h"
@@ -9,7 +10,7 @@
 #include "outside/Window.h"
 #include "resource.h"
 
-PaintRows MeasureGroupBoxes(HWND hDlg) {
+std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
     HWND hSystem = ::GetDlgItem(hDlg, IDC_DEFAULT_GROUP);
     CRect rcCustom = ClientRect(hCustom);
@@ -38,16 +39,11 @@ PaintRows MeasureGroupBoxes(HWND hDlg) {
                                       [&] { return TimePaints(floor.Handle(), kPaintsPerRound); }});
     const std::string size = SizeText(rcCustom.Width(), rcCustom.Height());
     const std::string figure = "paint of the custom group box (" + size + ")";
-    PaintRows rows;
-    rows.wholePaints = {
+    std::vector<Row> rows = {
         TimeRow(figure, times[0], "the system's group box, same size and caption", times[1], 0),
         TimeRow(figure, times[0], "the floor: one BitBlt of a ready bitmap", times[2], 0)};
-    for (Row& row : rows.wholePaints) {
+    for (Row& row : rows) {
         row.fixedCost = Median(times[2]) * 1e6;
     }
-    rows.ownWork.push_back(
-        OwnWorkRow("own work of the custom group box (" + size + "): a paint less the floor",
-                   Differences(times[0], times[2]), "the system's group box: the same",
-                   Differences(times[1], times[2]), 2.0));
     return rows;
 }

@@ -11,7 +11,10 @@
 
 #include <velmora/CustomGroupBox.h>
 
+#include "ChildWindow.h"
 #include "Floor.h"
+#include "Limit.h"
+#include "PaintClock.h"
 #include "Peers.h"
 #include "Table.h"
 
@@ -38,10 +41,24 @@ struct Case {
     bool bSteps = false;
     std::vector<std::vector<StepTimes>> stepRounds;  // per peer, per round
     std::vector<size_t> iStepTimes;
+    // With bLimit, the least paint of the box's design and the system's group box of the same
+    // size and caption at the box's place, timed with the rest; the box, the limit and the
+    // system's box each clocked inside its paint.
+    bool bLimit = false;
+    std::unique_ptr<CLimitBox> pLimit;
+    std::string limitDifference;  // empty when the limit paints the box's pixels
+    COwnedWindow system;
+    size_t iLimitTimes = SIZE_MAX;
+    size_t iSystemTimes = SIZE_MAX;
+    // Last, so that they let go of the windows before the windows go.
+    std::unique_ptr<CPaintClock> pBoxClock;
+    std::unique_ptr<CPaintClock> pLimitClock;
+    std::unique_ptr<CPaintClock> pSystemClock;
 };
 
 // The cases in their order: the area series (1x, 4x, 16x), then the caption series (1x, 2x,
-// 4x), three each. 1x and 16x area have their steps timed and carry the verdicts.
+// 4x), three each. 1x and 16x area have their steps timed, the limit and the system's box beside
+// them, and carry the verdicts.
 constexpr size_t kAreaSeries = 0;
 constexpr size_t kCaptionSeries = 3;
 constexpr size_t kSeriesLength = 3;
@@ -56,6 +73,10 @@ size_t PeerIndex(const Case& c, PeerKind kind);
 
 // PeerPaints.cpp: the box's whole paint against each peer's, per area, the floor beside it.
 std::vector<Row> PeerPaintRows(const std::vector<Case>& cases, const Times& times);
+// LimitRows.cpp: the verdicts against the least paint of the box's design and the system box's
+// share of it at 1x and 16x, each clocked inside the paint; and the groups of the two paints.
+std::vector<Row> LimitRows(const std::vector<Case>& cases, const Times& times);
+std::vector<GroupColumn> GroupColumns(const std::vector<Case>& cases);
 // OwnWork.cpp: the verdicts, the box's own work against each peer's at 1x and 16x.
 std::vector<Row> PeerOwnWorkRows(const std::vector<Case>& cases, const Times& times);
 // Growth.cpp: each case against the 1x case of its series.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <velmora/Gdi.h>
+
 #include "Timing.h"
 #include "outside/Image.h"
 
@@ -37,22 +39,22 @@ std::string FirstDifference(const Image& box, const Image& peer) {
 
 }  // namespace
 
-std::string CheckPeer(HWND hDlg, CStage& stage, HWND hBox, const CPeer& peer) {
+std::string CheckLook(HWND hDlg, CStage& stage, HWND hBox, HWND hOther, bool bPaintsWholeWindow) {
     stage.Show(hBox);
     Image box = LookOf(hDlg, hBox);
-    stage.Show(peer.Handle());
-    CRect rc(ClientRectInParent(hDlg, peer.Handle()));
+    stage.Show(hOther);
+    CRect rc(ClientRectInParent(hDlg, hOther));
     {
         CDC dc(::GetDC(hDlg));
         dc.FillSolidRect(rc, RGB(255, 0, 255));
         ::ReleaseDC(hDlg, dc);
     }
-    if (peer.PaintsWholeWindow()) {
-        TimePaints(peer.Handle(), 1);
+    if (bPaintsWholeWindow) {
+        TimePaints(hOther, 1);
     } else {
         ::RedrawWindow(hDlg, rc, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     ::GdiFlush();
-    return FirstDifference(box, LookOf(hDlg, peer.Handle()));
+    return FirstDifference(box, LookOf(hDlg, hOther));
 }

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "Peers.h"
 #include "outside/Window.h"
 
 // Only one window of those sharing a place shows at a time; before each is timed the dialog
@@ -31,7 +30,8 @@ private:
     HWND m_hShown = nullptr;
 };
 
-// The peer painted as it is timed, over a colour the look never has, against the box's pixels
-// at the same place. A peer that leaves the inside to the parent gets the parent's erase first,
-// as the box does.
-std::string CheckPeer(HWND hDlg, CStage& stage, HWND hBox, const CPeer& peer);
+// Another window painted as it is timed, over a colour the look never has, against the box's
+// pixels at the same place: empty when they are the same, else the first that differs. A window
+// that leaves the inside to the parent (bPaintsWholeWindow false) gets the parent's erase
+// first, as the box does.
+std::string CheckLook(HWND hDlg, CStage& stage, HWND hBox, HWND hOther, bool bPaintsWholeWindow);

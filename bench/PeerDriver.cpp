@@ -31,13 +31,8 @@ Case MakeCase(std::string name, int cx, int cy, int nCaption, std::vector<PeerKi
 
 std::unique_ptr<CCustomGroupBox> MakeBox(HWND hDlg, const CRect& rc, const std::string& caption,
                                          HFONT hFont, int nID) {
-    HWND hWnd = ::CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | BS_GROUPBOX, rc.left,
-                                  rc.top, rc.Width(), rc.Height(), hDlg,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)),
-                                  ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     auto pBox = std::make_unique<CCustomGroupBox>();
-    pBox->SubclassWindow(hWnd);
+    pBox->SubclassWindow(CreateGroupBox(hDlg, rc, caption.c_str(), hFont, nID));
     return pBox;
 }
 
@@ -93,6 +88,9 @@ PeerReport MeasurePeers(HWND hDlg) {
     for (size_t ic = kAreaSeries; ic < kAreaSeries + kSeriesLength; ++ic) {
         cases[ic].bFloor = true;
     }
+    for (size_t ic : kVerdictCases) {
+        cases[ic].bLimit = true;
+    }
 
     // Room for the largest case, nothing else of the dialog in the way.
     std::vector<HWND> hidden;
@@ -133,23 +131,45 @@ PeerReport MeasurePeers(HWND hDlg) {
         }
         for (PeerKind kind : c.peers) {
             c.peerWindows.push_back(std::make_unique<CPeer>(kind, hDlg, rc, text.c_str(), hFont));
-            c.differences.push_back(CheckPeer(hDlg, stage, c.hBox, *c.peerWindows.back()));
+            const CPeer& peer = *c.peerWindows.back();
+            c.differences.push_back(
+                CheckLook(hDlg, stage, c.hBox, peer.Handle(), peer.PaintsWholeWindow()));
+        }
+        if (c.bLimit) {
+            c.pLimit = std::make_unique<CLimitBox>(hDlg, rc, text.c_str(), hFont);
+            c.limitDifference = CheckLook(hDlg, stage, c.hBox, c.pLimit->Handle(), false);
+            c.system.reset(CreateGroupBox(hDlg, rc, text.c_str(), hFont, nID++));
+            c.pBoxClock = std::make_unique<CPaintClock>(c.hBox);
+            c.pLimitClock = std::make_unique<CPaintClock>(c.pLimit->Handle());
+            c.pSystemClock = std::make_unique<CPaintClock>(c.system.get());
         }
     }
 
     // Every window of every case in one interleaving, so that ratios across sizes and
     // captions pair rounds as well. The peers of the cases with bSteps are timed a second
-    // time with their steps on the clock.
+    // time with their steps on the clock. A window with a clock inside its paint has it running
+    // through its rounds.
     std::vector<std::function<double()>> variants;
-    auto timed = [&](HWND hWnd) {
-        variants.push_back([&stage, hWnd] {
+    auto timed = [&](HWND hWnd, CPaintClock* pClock = nullptr) {
+        variants.push_back([&stage, hWnd, pClock] {
             stage.Show(hWnd);
-            return TimePaints(hWnd, kPaintsPerRound);
+            if (pClock != nullptr) {
+                pClock->StartRound();
+            }
+            double t = TimePaints(hWnd, kPaintsPerRound);
+            if (pClock != nullptr) {
+                pClock->EndRound();
+            }
+            return t;
         });
         return variants.size() - 1;
     };
     for (Case& c : cases) {
-        c.iBoxTimes = timed(c.hBox);
+        c.iBoxTimes = timed(c.hBox, c.pBoxClock.get());
+        if (c.bLimit) {
+            c.iLimitTimes = timed(c.pLimit->Handle(), c.pLimitClock.get());
+            c.iSystemTimes = timed(c.system.get(), c.pSystemClock.get());
+        }
         if (c.pFloor) {
             c.iFloorTimes = timed(c.pFloor->Handle());
         }
@@ -181,6 +201,8 @@ PeerReport MeasurePeers(HWND hDlg) {
 
     PeerReport report;
     report.wholePaints = PeerPaintRows(cases, times);
+    report.limit = LimitRows(cases, times);
+    report.groups = GroupColumns(cases);
     report.ownWork = PeerOwnWorkRows(cases, times);
     report.growth = GrowthRows(cases, times);
     report.steps = StepColumns(cases, times);

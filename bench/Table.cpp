@@ -68,6 +68,42 @@ void PrintGrowth(const std::vector<GrowthRow>& rows) {
     }
 }
 
+void PrintGroups(const std::vector<GroupColumn>& columns) {
+    std::printf("| group |");
+    for (const GroupColumn& c : columns) {
+        std::printf(" the box %s | the least paint %s | ratio [quartiles] |", c.size.c_str(),
+                    c.size.c_str());
+    }
+    std::printf("\n|---|");
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::printf("---:|---:|---:|");
+    }
+    std::printf("\n");
+    for (size_t g = 0; g < kPaintGroups; ++g) {
+        std::printf("| %s |", kPaintGroupNames[g]);
+        for (const GroupColumn& c : columns) {
+            std::printf(" %.1f us | %.1f us | %s |", c.box[g], c.limit[g],
+                        RatioText(c.toLimit[g]).c_str());
+        }
+        std::printf("\n");
+    }
+    std::printf("| own work: the groups' sum |");
+    for (const GroupColumn& c : columns) {
+        std::printf(" %.1f us | %.1f us | %s |", c.boxSum, c.limitSum,
+                    RatioText(c.sumToLimit).c_str());
+    }
+    std::printf("\n");
+    for (const GroupColumn& c : columns) {
+        if (!c.bComplete) {
+            std::printf("note: at %s a round had no paint that sent the three messages in order\n",
+                        c.size.c_str());
+        }
+        std::printf("The least paint at %s %s.\n", c.size.c_str(),
+                    c.difference.empty() ? "paints the box's pixels, pixel for pixel"
+                                         : ("paints other pixels: " + c.difference).c_str());
+    }
+}
+
 void PrintSteps(const std::vector<StepColumn>& columns) {
     std::printf("| step |");
     for (const StepColumn& c : columns) {
@@ -123,15 +159,23 @@ void PrintReport(const Report& report) {
     std::printf(
         "Whole paints, as the program gets them; beside each the fixed cost of a paint here, "
         "which is the machine's and decides these ratios, so they carry no verdict:\n\n");
-    PrintRows(report.paints.wholePaints, true);
+    PrintRows(report.paints, true);
     std::printf(
-        "\nThe box's own work, what holds from one machine to the next: a paint less the floor "
-        "timed in the same round, and the sum of the step table's steps. Against the same look "
-        "painted other ways, each checked pixel for pixel against the box at the same "
-        "place:\n\n");
-    std::vector<Row> ownWork = report.paints.ownWork;
-    ownWork.insert(ownWork.end(), report.peers.ownWork.begin(), report.peers.ownWork.end());
-    PrintRows(ownWork, false);
+        "\nThe box's own work against the least paint of its design (one font copy, one memory "
+        "DC, one DIB section, the stone, the colour, the caption, three frames, one copy, all "
+        "released; checked pixel for pixel against the box), each clocked inside its paint from "
+        "BeginPaint to EndPaint, in rounds timed with the peers; the system box's own work as a "
+        "share of it, a fact with no goal:\n\n");
+    PrintRows(report.peers.limit, false);
+    std::printf(
+        "\nThe box and the least paint of its design group by group, as the clock inside the "
+        "paint parts them at the messages both send (us a paint, medians of the rounds):\n\n");
+    PrintGroups(report.peers.groups);
+    std::printf(
+        "\nThe box's own work against the same look painted other ways, each checked pixel for "
+        "pixel against the box at the same place: a paint less the floor timed in the same "
+        "round, and the sum of the step table's steps:\n\n");
+    PrintRows(report.peers.ownWork, false);
     std::printf("\nThe erase, start-up and memory:\n\n");
     PrintRows(report.rows, false);
     std::printf("\nWhole paints against the same look painted other ways:\n\n");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintClock.h"
 #include "Peers.h"
 #include "Timing.h"
 
@@ -26,13 +27,6 @@ Row TimeRow(const std::string& figure, const std::vector<double>& a, const std::
 
 // A size as the tables write it: "263x49".
 std::string SizeText(int cx, int cy);
-
-// Whole paints, for the table that prints the fixed cost beside them, and own work, for the
-// verdicts.
-struct PaintRows {
-    std::vector<Row> wholePaints;
-    std::vector<Row> ownWork;
-};
 
 // How one case's paint grows against the 1x case of its series.
 struct GrowthRow {
@@ -57,8 +51,24 @@ struct StepColumn {
     Ratio toBox;  // for the box's own paint written again: to the box itself
 };
 
+// The box and the least paint of its design at one size, group by group as the clock inside
+// the paint parts them, us a paint (medians of the rounds), and each group's ratio.
+struct GroupColumn {
+    std::string size;
+    double box[kPaintGroups] = {};
+    double limit[kPaintGroups] = {};
+    Ratio toLimit[kPaintGroups];
+    double boxSum = 0;  // the groups together
+    double limitSum = 0;
+    Ratio sumToLimit;
+    bool bComplete = true;  // every round had paints that sent the three messages in order
+    std::string difference;
+};
+
 // What the peers' driver measures.
 struct PeerReport {
+    std::vector<Row> limit;  // the verdicts against the least paint, and the system's share
+    std::vector<GroupColumn> groups;
     std::vector<Row> wholePaints;
     std::vector<Row> ownWork;
     std::vector<GrowthRow> growth;
@@ -67,11 +77,12 @@ struct PeerReport {
 
 // Everything the bench prints.
 struct Report {
-    PaintRows paints;
-    std::vector<Row> rows;  // erase, start-up, memory
+    std::vector<Row> paints;  // the box's whole paint against the system's box and the floor
+    std::vector<Row> rows;    // erase, start-up, memory
     PeerReport peers;
 };
 
-// The tables, in the order a reader wants them: whole paints, the verdicts on own work, the
-// other verdicts, the peers' whole paints, growth, and the steps.
+// The tables, in the order a reader wants them: whole paints, the verdicts on own work (the
+// least paint first, then the peers), the groups of the box and the least paint, the other
+// verdicts, the peers' whole paints, growth, and the steps.
 void PrintReport(const Report& report);

@@ -288,6 +288,7 @@ TEST(ColorSwatch, CustomColoursAreLentToTheColourDialog) {
     });
     ASSERT_TRUE(visit.seen);
     EXPECT_TRUE(visit.bCanExpand);
+    EXPECT_FALSE(visit.bFullForm) << "opens small, the custom part a press away";
     EXPECT_TRUE(bAllShown);
     EXPECT_EQ(ColorName(clrAdded), ColorName(acrCustom[0]));
     for (int i = 1; i < 16; ++i) {
@@ -307,6 +308,7 @@ TEST(ColorSwatch, WithoutCustomColoursTheDialogCannotBeExpanded) {
     });
     ASSERT_TRUE(visit.seen);
     EXPECT_FALSE(visit.bCanExpand);
+    EXPECT_FALSE(visit.bFullForm) << "the custom part hidden, the window not widened";
     EXPECT_EQ(nullptr, dlg.m_swatch.m_pCustColors);
 }
 

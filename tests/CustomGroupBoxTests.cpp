@@ -72,6 +72,16 @@ HFONT SansSerif(int nHeight) {
                          "MS Sans Serif");
 }
 
+// The window's client area as it stands now: nothing pending is painted first.
+Image ReadWithoutPainting(HWND hWnd) {
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    HDC hdc = ::GetDC(hWnd);
+    Image img = CaptureDC(hdc, rc);
+    ::ReleaseDC(hWnd, hdc);
+    return img;
+}
+
 // Paints the control now, as often as asked, without erasing anything.
 void Repaint(HWND hCtrl, int nTimes = 1) {
     for (int i = 0; i < nTimes; ++i) {
@@ -724,6 +734,8 @@ TEST(CustomGroupBox, PaintLeavesThePaintDcAsItFoundIt) {
         .rc = {30, 30, 250, 80}, .bLetters = false, .pszClass = wc.lpszClassName};
     OnTiledDialog(place, [&](const OpenBox& o) {
         HGDIOBJ hFont = ::GetStockObject(ANSI_FIXED_FONT);
+        // Frames are filled with the DC's own brush: neither the brush nor its colour may stay.
+        HGDIOBJ hBrush = ::GetStockObject(GRAY_BRUSH);
         int nRequests = o.dlg.m_log.nRequests;
         for (BOOL bEnable : {TRUE, FALSE}) {
             // The button's own handling of the change draws into the context as well.
@@ -734,6 +746,8 @@ TEST(CustomGroupBox, PaintLeavesThePaintDcAsItFoundIt) {
             ::SetTextColor(hdc, RGB(1, 2, 3));
             ::SetBkColor(hdc, RGB(4, 5, 6));
             ::SetBkMode(hdc, OPAQUE);
+            ::SelectObject(hdc, hBrush);
+            ::SetDCBrushColor(hdc, RGB(7, 8, 9));
             ::ReleaseDC(o.hCtrl, hdc);
 
             Repaint(o.hCtrl);
@@ -744,6 +758,8 @@ TEST(CustomGroupBox, PaintLeavesThePaintDcAsItFoundIt) {
             EXPECT_EQ(::GetBkColor(hdcAfter), RGB(4, 5, 6));
             EXPECT_EQ(::GetBkMode(hdcAfter), OPAQUE);
             EXPECT_EQ(::GetMapMode(hdcAfter), MM_TEXT);
+            EXPECT_EQ(::GetCurrentObject(hdcAfter, OBJ_BRUSH), hBrush);
+            EXPECT_EQ(::GetDCBrushColor(hdcAfter), RGB(7, 8, 9));
             ::ReleaseDC(o.hCtrl, hdcAfter);
         }
         EXPECT_GE(o.dlg.m_log.nRequests - nRequests, 2) << "the control painted";
@@ -1039,13 +1055,117 @@ TEST(CustomGroupBox, HeldMessagesRepaintTheControlAndTheParentUnderIt) {
     });
 }
 
+// Held, the button's own look never reaches the screen: right after the message returns, before
+// anything is painted, the screen shows the box as it was, and the repaint is still to come.
+TEST(CustomGroupBox, HeldMessagesShowNothingOfTheButtonBeforeTheRepaint) {
+    struct HeldCase {
+        const char* label;
+        std::function<void(HWND)> send;
+    };
+    const HeldCase cases[] = {
+        {"WM_ENABLE", [](HWND h) { ::EnableWindow(h, FALSE); }},
+        {"BM_SETSTATE", [](HWND h) { ::SendMessageA(h, BM_SETSTATE, TRUE, 0); }},
+        {"WM_SETFOCUS", [](HWND h) { ::SendMessageA(h, WM_SETFOCUS, 0, 0); }},
+    };
+    const int cx = 230, cy = 50, px = 27, py = 31;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}}, [&](const OpenBox& o) {
+        for (const HeldCase& c : cases) {
+            SCOPED_TRACE(c.label);
+            PaintNow(o.hDlg);
+            const Image before = ReadWithoutPainting(o.hDlg);
+            c.send(o.hCtrl);
+            const Image after = ReadWithoutPainting(o.hDlg);
+            EXPECT_TRUE(::GetUpdateRect(o.hCtrl, nullptr, FALSE)) << "the repaint is to come";
+            ASSERT_EQ(after.px.size(), before.px.size());
+            int nChanged = 0;
+            for (size_t i = 0; i < before.px.size(); ++i) {
+                nChanged += after.px[i] != before.px[i];
+            }
+            EXPECT_EQ(nChanged, 0) << "pixels changed before any paint";
+        }
+    });
+}
+
+// A parent whose answer sets only the text colour leaves the DC opaque, with a background colour
+// of its own: the caption block shows nothing but the stone and the letters all the same.
+TEST(CustomGroupBox, CaptionStaysTransparentWhateverTheParentLeavesInTheDc) {
+    constexpr COLORREF kBackground = RGB(0, 0, 255);
+    ASSERT_FALSE(TileShows(kLetters));
+    ASSERT_FALSE(TileShows(kBackground));
+    OnTiledDialog({.rc = {30, 30, 250, 80}}, [&](const OpenBox& o) {
+        o.dlg.m_clrOwnBackground = kBackground;
+        ::InvalidateRect(o.hDlg, nullptr, TRUE);
+        const ControlView v = o.View();
+        EXPECT_EQ(std::count(v.screen.px.begin(), v.screen.px.end(), kBackground), 0);
+        EXPECT_GT(Count(LettersOnScreen(v.screen, v.s, v.e, kLetters)), 100);
+        EXPECT_TRUE(MatchesModel(v));
+    });
+}
+
+// A caller that moves the box without redraw repaints as it sees fit: nothing is invalidated.
+TEST(CustomGroupBox, MoveWithoutRedrawInvalidatesNothing) {
+    struct MoveCase {
+        const char* label;
+        int dx, dy, dcx, dcy;
+        UINT flags;
+    };
+    const MoveCase cases[] = {
+        {"moved", 3, 2, 0, 0, SWP_NOSIZE},
+        {"resized", 0, 0, 20, 10, SWP_NOMOVE},
+        {"moved and resized", -3, -2, -20, -10, 0},
+        {"frame changed", 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED},
+    };
+    OnTiledDialog({.rc = {30, 30, 250, 80}}, [&](const OpenBox& o) {
+        for (const MoveCase& c : cases) {
+            SCOPED_TRACE(c.label);
+            PaintNow(o.hDlg);
+            ASSERT_FALSE(::GetUpdateRect(o.hDlg, nullptr, FALSE));
+            const RECT rc = RectInParent(o.hDlg, o.hCtrl);
+            ::SetWindowPos(o.hCtrl, nullptr, rc.left + c.dx, rc.top + c.dy,
+                           rc.right - rc.left + c.dcx, rc.bottom - rc.top + c.dcy,
+                           c.flags | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            EXPECT_FALSE(::GetUpdateRect(o.hDlg, nullptr, FALSE)) << "the dialog";
+            EXPECT_FALSE(::GetUpdateRect(o.hCtrl, nullptr, FALSE)) << "the box";
+        }
+    });
+}
+
+// A box with no parent repaints itself: after a shorter caption and the paint, it shows what a
+// fresh paint shows.
+TEST(CustomGroupBox, WithoutAParentAShorterCaptionRepaintsTheBox) {
+    HWND hCtrl = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "BUTTON", kCaption,
+                                   WS_POPUP | BS_GROUPBOX, 600, 500, 230, 50, nullptr, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hCtrl, nullptr);
+    CTestGroupBox box;
+    ASSERT_TRUE(box.SubclassWindow(hCtrl));
+    ::ShowWindow(hCtrl, SW_SHOWNA);
+    PaintNow(hCtrl);
+    const Image before = CaptureClient(hCtrl);
+    ::SetWindowTextA(hCtrl, "Short");
+    PaintNow(hCtrl);
+    const Image after = CaptureClient(hCtrl);
+    ::RedrawWindow(hCtrl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const Image fresh = CaptureClient(hCtrl);
+    ASSERT_EQ(after.px.size(), fresh.px.size());
+    EXPECT_NE(fresh.px, before.px) << "the caption changed";
+    int nStale = 0;
+    for (size_t i = 0; i < fresh.px.size(); ++i) {
+        nStale += after.px[i] != fresh.px[i];
+    }
+    EXPECT_EQ(nStale, 0) << "pixels differ from a fresh paint";
+    ::DestroyWindow(hCtrl);
+}
+
 // --- The window or the object going while the button's own handling runs ----------------------
 
 // A box whose freed memory stays poisoned until the test looks at it: a write into it after
 // its destructor shows there, and a pointer read from it faults. Destructors are counted.
+// The poison is a word that tests may set to a window's handle: a handle read from a freed box
+// is then that window's, and what is done to it shows there.
 class CLifecycleBox : public CTestGroupBox {
 public:
-    static constexpr unsigned char kPoison = 0xDD;
+    static UINT_PTR s_uPoison;
     struct Freed {
         unsigned char* p;
         size_t n;
@@ -1055,14 +1175,18 @@ public:
 
     static void* operator new(size_t n) { return ::operator new(n); }
     static void operator delete(void* p, size_t n) {
-        std::fill_n(static_cast<unsigned char*>(p), n, kPoison);
+        for (size_t i = 0; i < n; ++i) {
+            static_cast<unsigned char*>(p)[i] = PoisonByte(i);
+        }
         s_freed.push_back({static_cast<unsigned char*>(p), n});
     }
     // Bytes of freed boxes that are no longer the poison; gives the blocks back.
     static int TouchedAfterFree() {
         int n = 0;
         for (const Freed& f : s_freed) {
-            n += static_cast<int>(f.n - std::count(f.p, f.p + f.n, kPoison));
+            for (size_t i = 0; i < f.n; ++i) {
+                n += f.p[i] != PoisonByte(i);
+            }
             ::operator delete(f.p);
         }
         s_freed.clear();
@@ -1089,9 +1213,42 @@ protected:
             delete this;
         }
     }
+
+private:
+    static unsigned char PoisonByte(size_t i) {
+        return static_cast<unsigned char>(s_uPoison >> (8 * (i % sizeof s_uPoison)));
+    }
 };
+UINT_PTR CLifecycleBox::s_uPoison = 0;
 std::vector<CLifecycleBox::Freed> CLifecycleBox::s_freed;
 int CLifecycleBox::s_nDestroyed = 0;
+
+// For its life, a hook of the program's refuses the window's destruction (WH_CBT): an object
+// deleted meanwhile lets go of a window that lives on.
+class CKeptWindow {
+public:
+    explicit CKeptWindow(HWND hWnd)
+        : m_hook(::SetWindowsHookExA(WH_CBT, &Refuse, nullptr, ::GetCurrentThreadId())) {
+        s_hKept = hWnd;
+    }
+    ~CKeptWindow() {
+        ::UnhookWindowsHookEx(m_hook);
+        s_hKept = nullptr;
+    }
+    CKeptWindow(const CKeptWindow&) = delete;
+    CKeptWindow& operator=(const CKeptWindow&) = delete;
+
+private:
+    static LRESULT CALLBACK Refuse(int nCode, WPARAM wParam, LPARAM lParam) {
+        if (nCode == HCBT_DESTROYWND && reinterpret_cast<HWND>(wParam) == s_hKept) {
+            return 1;
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static HWND s_hKept;
+    HHOOK m_hook;
+};
+HWND CKeptWindow::s_hKept = nullptr;
 
 // A tiled dialog that runs an action when its group box loses the focus (BN_KILLFOCUS).
 class CKillFocusDialog : public CTestTiledDialog {
@@ -1116,11 +1273,12 @@ public:
     }
 };
 
-enum class End { Visible, Hidden, RedrawLocked, Destroyed };
+enum class End { Visible, Hidden, RedrawLocked, Destroyed, LetGo };
 
 // The box at rc of the dialog ends as the parent left it: shown with the custom look; under the
 // parent's redraw lock, with the custom look once the parent lets go and repaints (and settle
-// says the repaint is over); hidden or gone, with the parent's stone where it stood.
+// says the repaint is over); hidden or gone, with the parent's stone where it stood; let go of
+// by its object, a window of the system's that nobody holds.
 void ExpectEnd(
     End end, HWND hDlg, HWND hCtrl, const RECT& rc, const std::function<void()>& settle = [] {}) {
     const LONG style = ::IsWindow(hCtrl) ? ::GetWindowLongA(hCtrl, GWL_STYLE) : 0;
@@ -1143,6 +1301,10 @@ void ExpectEnd(
         case End::Destroyed:
             EXPECT_FALSE(::IsWindow(hCtrl));
             break;
+        case End::LetGo:
+            EXPECT_TRUE(::IsWindow(hCtrl));
+            EXPECT_EQ(CWnd::FromHandlePermanent(hCtrl), nullptr);
+            return;
     }
     Image screen = CaptureClient(hDlg);
     int nWrong = 0;
@@ -1181,6 +1343,15 @@ const LifecycleCase kLifecycleCases[] = {
          ::ShowWindow(h, SW_SHOWNA);
      },
      false, 0, End::Visible},
+    // The object goes and the window stays (a hook refuses its destruction): nothing of the
+    // freed object is read, and so nothing is invalidated through a handle read from it.
+    {"ObjectDeletedWindowKept",
+     [](HWND h, CLifecycleBox*& pBox) {
+         const CKeptWindow kept(h);
+         delete pBox;
+         pBox = nullptr;
+     },
+     false, 0, End::LetGo},
     // The window ends inside the default processing of WM_ENABLE, before OnEnable goes on.
     {"DestroyedByItsOwnEnable", nullptr, false, WM_ENABLE, End::Destroyed},
     {"DestroyedByItsOwnEnableAndDeletesItself", nullptr, true, WM_ENABLE, End::Destroyed},
@@ -1200,6 +1371,7 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
         ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 700, 600, 40, 30,
                           nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(hBystander, nullptr);
+    CLifecycleBox::s_uPoison = reinterpret_cast<UINT_PTR>(hBystander);
     CKillFocusDialog dlg;
     dlg.m_clrText = kLetters;
     bool bRanToTheEnd = false;
@@ -1231,11 +1403,11 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
         EXPECT_FALSE(::GetUpdateRect(hBystander, nullptr, FALSE)) << "no other window";
         EXPECT_EQ(crashes.Count(), 0);
 
-        if (c.end == End::Destroyed) {
+        if (c.end == End::Destroyed || c.end == End::LetGo) {
             EXPECT_EQ(CLifecycleBox::s_nDestroyed, pBox == nullptr || c.bDeleteWhenGone);
         }
         ExpectEnd(c.end, hDlg, hCtrl, {px, py, px + cx, py + cy});
-        if (c.bDeleteWhenGone && ::IsWindow(hCtrl)) {
+        if ((c.bDeleteWhenGone || c.end == End::LetGo) && ::IsWindow(hCtrl)) {
             ::DestroyWindow(hCtrl);
         }
         if (pBox != nullptr && !c.bDeleteWhenGone) {
@@ -1251,6 +1423,39 @@ TEST_P(CustomGroupBoxLifecycle, EndsAsTheParentLeftIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxLifecycle, ::testing::ValuesIn(kLifecycleCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A held message of the box inside the parent's handler of another one: once it has returned,
+// the outer hold still stands, its hooks installed, and the box ends with its own look.
+TEST(CustomGroupBox, HeldMessageInsideAnotherKeepsTheOuterHold) {
+    ASSERT_FALSE(TileShows(kLetters));
+    CKillFocusDialog dlg;
+    dlg.m_clrText = kLetters;
+    RunModal(dlg, [&](HWND hDlg) {
+        const int cx = 230, cy = 50, px = 27, py = 31;
+        CTestGroupBox box;
+        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON",
+                                BS_NOTIFY);
+        ASSERT_NE(hCtrl, nullptr);
+        int nHooksAfter = -1;
+        BOOL bVisibleAfter = FALSE;
+        dlg.m_onKillFocus = [&](HWND h) {
+            ::SendMessageA(h, BM_SETSTATE, TRUE, 0);
+            nHooksAfter = ButtonDrawHoldHooks();
+            bVisibleAfter = ::IsWindowVisible(h);
+        };
+        ::SetFocus(hCtrl);
+        PaintNow(hDlg);
+        ::SetFocus(nullptr);
+        dlg.m_onKillFocus = nullptr;
+        EXPECT_EQ(dlg.m_nKillFocus, 1);
+        EXPECT_TRUE(dlg.m_bVisibleThen);
+        EXPECT_EQ(dlg.m_nHooksThen, 2);
+        EXPECT_EQ(nHooksAfter, 2) << "the outer hold's hooks, after the inner hold ended";
+        EXPECT_TRUE(bVisibleAfter);
+        EXPECT_EQ(ButtonDrawHoldHooks(), 0) << "every hook of the hold removed";
+        ExpectEnd(End::Visible, hDlg, hCtrl, {px, py, px + cx, py + cy});
+    });
+}
 
 // --- A parent on another thread -----------------------------------------------------------------
 
@@ -1278,6 +1483,17 @@ public:
         WaitFor([&] { return m_box.m_nInside == 0 && !NeedsPaint(hDlg); });
     }
 
+    // Runs fn on the box's thread, between two of its messages, and waits for it.
+    void Run(const std::function<void()>& fn) {
+        std::atomic<bool> bDone = false;
+        const std::function<void()> job = [&] {
+            fn();
+            bDone = true;
+        };
+        ::PostThreadMessageA(m_idThread, kRunJob, 0, reinterpret_cast<LPARAM>(&job));
+        WaitFor([&] { return bDone.load(); });
+    }
+
 private:
     // Counts the messages its window procedure is inside.
     class CCountingBox : public CTestGroupBox {
@@ -1293,6 +1509,8 @@ private:
         }
     };
 
+    static constexpr UINT kRunJob = WM_APP + 7;
+
     void Loop(HWND hDlg, const RECT& rc, bool bCustom) {
         MSG msg;
         ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
@@ -1301,6 +1519,10 @@ private:
             MakeGroupBox(hDlg, kCaption, rc, bCustom ? &m_box : nullptr, true, "BUTTON", BS_NOTIFY);
         m_hCtrl = hCtrl;
         while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            if (msg.hwnd == nullptr && msg.message == kRunJob) {
+                (*reinterpret_cast<const std::function<void()>*>(msg.lParam))();
+                continue;
+            }
             ::DispatchMessageA(&msg);
         }
         ::DestroyWindow(hCtrl);
@@ -1364,6 +1586,47 @@ TEST_P(CustomGroupBoxParentOnAnotherThread, EndsAsTheParentLeftIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, CustomGroupBoxParentOnAnotherThread,
                          ::testing::ValuesIn(kOtherThreadCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Not held, the button draws; the box has the parent repaint under it, and itself, before the
+// message returns: read on the box's thread right then, the screen is a fresh paint.
+TEST(CustomGroupBox, ParentOnAnotherThreadSeesAFreshPaintAsTheMessageReturns) {
+    ASSERT_FALSE(TileShows(kLetters));
+    struct DrawCase {
+        const char* label;
+        std::function<void(HWND)> send;
+    };
+    const DrawCase cases[] = {
+        {"BM_SETSTATE", [](HWND h) { ::SendMessageA(h, BM_SETSTATE, TRUE, 0); }},
+        {"WM_ENABLE", [](HWND h) { ::EnableWindow(h, FALSE); }},
+    };
+    const int cx = 230, cy = 50, px = 27, py = 31;
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+        dlg.m_clrText = kLetters;
+        RunModal(dlg, [&](HWND hDlg) {
+            CBoxThread thread(hDlg, {px, py, px + cx, py + cy}, true);
+            const HWND hCtrl = thread.Ctrl();
+            ASSERT_NE(hCtrl, nullptr);
+            PaintNow(hDlg);
+            thread.Settle(hDlg);
+            Image atReturn;
+            thread.Run([&] {
+                c.send(hCtrl);
+                atReturn = ReadWithoutPainting(hDlg);
+            });
+            RepaintNow(hDlg);
+            thread.Settle(hDlg);
+            const Image fresh = CaptureClient(hDlg);
+            ASSERT_EQ(atReturn.px.size(), fresh.px.size());
+            int nStale = 0;
+            for (size_t i = 0; i < fresh.px.size(); ++i) {
+                nStale += atReturn.px[i] != fresh.px[i];
+            }
+            EXPECT_EQ(nStale, 0) << "pixels differ from a fresh paint";
+        });
+    }
+}
 
 // --- Printing -----------------------------------------------------------------------------------
 
@@ -1448,6 +1711,7 @@ struct MappingCase {
     int nScale;   // device pixels per logical unit
     int nFlip;    // 0: none; 1: x runs right to left; 2: y runs up
     bool bWorld;  // the scale given by a world transform (GM_ADVANCED) instead
+    bool bWindowExtent = false;  // the axis turned round by the window extent, not the viewport's
 };
 
 class CustomGroupBoxPrintedMapped : public ::testing::TestWithParam<MappingCase> {};
@@ -1471,10 +1735,15 @@ TEST_P(CustomGroupBoxPrintedMapped, ContinuesThePrintedParent) {
                 ::SetWorldTransform(hdc, &xf);
             }
             const int nUnit = c.bWorld ? 1 : c.nScale;
+            const int nSignX = c.nFlip == 1 ? -1 : 1, nSignY = c.nFlip == 2 ? -1 : 1;
             ::SetMapMode(hdc, MM_ANISOTROPIC);
-            ::SetWindowExtEx(hdc, 1, 1, nullptr);
-            ::SetViewportExtEx(hdc, c.nFlip == 1 ? -nUnit : nUnit, c.nFlip == 2 ? -nUnit : nUnit,
-                               nullptr);
+            if (c.bWindowExtent) {
+                ::SetWindowExtEx(hdc, nSignX, nSignY, nullptr);
+                ::SetViewportExtEx(hdc, nUnit, nUnit, nullptr);
+            } else {
+                ::SetWindowExtEx(hdc, 1, 1, nullptr);
+                ::SetViewportExtEx(hdc, nSignX * nUnit, nSignY * nUnit, nullptr);
+            }
             ::SetViewportOrgEx(hdc, c.nFlip == 1 ? cxAll : 0, c.nFlip == 2 ? cyAll : 0, nullptr);
         };
         auto deviceRect = [&](RECT rc) {
@@ -1539,6 +1808,42 @@ TEST_P(CustomGroupBoxPrintedMapped, ContinuesThePrintedParent) {
         }
         EXPECT_EQ(nOutside, 0) << "outside the control; " << first;
         EXPECT_EQ(nBlockWrong, 0) << "in the caption block; " << first;
+        // Left and right of the block the frame's top lines run unbroken: the opening is as
+        // wide as the caption the mapped DC measures. Each part's end pixels are left out: where
+        // an axis is turned round, a fill lands a pixel beside the clip and the block's copy.
+        // Where a fill of a logical rectangle lands: the pixels it turns from black to white.
+        auto filled = [&](const RECT& rc) {
+            DibSurface surface(cxAll, cyAll);
+            map(surface.Dc());
+            const HGDIOBJ hOld = ::SelectObject(surface.Dc(), ::GetStockObject(WHITE_BRUSH));
+            ::PatBlt(surface.Dc(), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                     PATCOPY);
+            ::SelectObject(surface.Dc(), hOld);
+            return surface.Read();
+        };
+        const FrameColumn frames = EnabledFrames();
+        const int yTop = py + ext.cy / 2;
+        int nFrameWrong = 0, nFrame = 0;
+        for (int k = 0; k < 3; ++k) {
+            for (const RECT& rcLine :
+                 {RECT{px + k + 1, yTop + k, px + kCaptionLeft - 1, yTop + k + 1},
+                  RECT{px + kCaptionLeft + ext.cx + 5, yTop + k, px + cx - 2 - k, yTop + k + 1}}) {
+                const Image line = filled(rcLine);
+                for (int y = 0; y < cyAll; ++y) {
+                    for (int x = 0; x < cxAll; ++x) {
+                        if (line.At(x, y) != RGB(255, 255, 255)) {
+                            continue;
+                        }
+                        ++nFrame;
+                        if (both.At(x, y) != frames.clr[k][0] && nFrameWrong++ == 0) {
+                            first = Where(x, y, both.At(x, y), frames.clr[k][0]);
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(nFrame, 2 * (cx - ext.cx));
+        EXPECT_EQ(nFrameWrong, 0) << "in the frame's top lines; " << first;
         // The letters of one unscaled caption; at twice the scale, the larger raster face's.
         const SIZE extUnscaled = Measure(FontOf(o.hCtrl), kCaption);
         const int nUnscaled =
@@ -1555,6 +1860,8 @@ INSTANTIATE_TEST_SUITE_P(Mappings, CustomGroupBoxPrintedMapped,
                          ::testing::Values(MappingCase{"Doubled", 2, 0, false},
                                            MappingCase{"DoubledByAWorldTransform", 2, 0, true},
                                            MappingCase{"XRunsRightToLeft", 1, 1, false},
+                                           MappingCase{"XRunsRightToLeftByTheWindowExtent", 1, 1,
+                                                       false, true},
                                            MappingCase{"YRunsUp", 1, 2, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <velmora/ColorDialog.h>
@@ -11,6 +12,7 @@
 #include <velmora/WinApp.h>
 
 #include "DialogFixtures.h"
+#include "platform/WndState.h"
 #include "support/Modal.h"
 
 namespace {
@@ -440,6 +442,71 @@ TEST(Framework, CommandTheDialogHandlesGoesNoFurther) {
     });
     EXPECT_EQ(dlg.m_nHelp, 1);
     EXPECT_FALSE(bApplicationsBox) << "the application's help ran too";
+}
+
+// An object stays attached until its window's very last message: a child's WM_DESTROY, which
+// comes after its parent's, still finds the parent's object, and the parent's PostNcDestroy
+// comes after its children's.
+class CRecordedWnd : public CWnd {
+public:
+    CRecordedWnd(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name)), m_log(log) {}
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        if (nMsg == WM_DESTROY) {
+            std::string entry = m_name + " WM_DESTROY";
+            if (HWND hParent = ::GetParent(m_hWnd); hParent != nullptr) {
+                entry += CWnd::FromHandlePermanent(hParent) != nullptr ? ", its parent's object found"
+                                                                       : ", its parent's object gone";
+            }
+            m_log.push_back(entry);
+        }
+        return CWnd::WindowProc(nMsg, wParam, lParam);
+    }
+    void PostNcDestroy() override { m_log.push_back(m_name + " PostNcDestroy"); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+TEST(Framework, ObjectStaysAttachedUntilTheLastMessageOfItsWindow) {
+    std::vector<std::string> log;
+    CRecordedWnd parent("parent", log);
+    CRecordedWnd child("child", log);
+    HWND hParent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                                     ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hParent, nullptr);
+    HWND hChild = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, hParent, nullptr,
+                                    ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hChild, nullptr);
+    ASSERT_TRUE(parent.SubclassWindow(hParent));
+    ASSERT_TRUE(child.SubclassWindow(hChild));
+    ::DestroyWindow(hParent);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent WM_DESTROY",
+                                             "child WM_DESTROY, its parent's object found",
+                                             "child PostNcDestroy", "parent PostNcDestroy"}));
+    EXPECT_EQ(parent.m_hWnd, nullptr);
+    EXPECT_EQ(child.m_hWnd, nullptr);
+}
+
+// Each thread that uses the framework gets a state of its own, and the thread's end frees it.
+TEST(Framework, ThreadStateGoesWithItsThread) {
+    CWnd::FromHandlePermanent(nullptr);  // this thread's own state, made before counting
+    const int nBefore = afx::ThreadState::Live();
+    int nDuring = 0;
+    std::thread worker([&] {
+        HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      ::GetModuleHandleA(nullptr), nullptr);
+        CWnd wnd;
+        if (wnd.SubclassWindow(hWnd)) {
+            nDuring = afx::ThreadState::Live();
+        }
+    });
+    worker.join();
+    EXPECT_EQ(nDuring, nBefore + 1) << "the thread had a state of its own";
+    EXPECT_EQ(afx::ThreadState::Live(), nBefore) << "and it went with the thread";
 }
 
 // --- Loading a system library ----------------------------------------------------------------

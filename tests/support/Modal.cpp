@@ -220,6 +220,12 @@ void AnswerColorDialog(std::optional<COLORREF> clrChoose, ColorDialogVisit* pVis
         pVisit->bOwnerEnabled = pVisit->hOwner != nullptr && ::IsWindowEnabled(pVisit->hOwner);
         HWND hDefine = ::GetDlgItem(hColor, COLOR_MIX);  // "Define Custom Colors >>"
         pVisit->bCanExpand = hDefine != nullptr && ::IsWindowEnabled(hDefine);
+        HWND hSpectrum = ::GetDlgItem(hColor, COLOR_RAINBOW);  // the custom part's colour field
+        RECT rcDialog{}, rcSpectrum{};
+        ::GetWindowRect(hColor, &rcDialog);
+        ::GetWindowRect(hSpectrum, &rcSpectrum);
+        pVisit->bFullForm = hSpectrum != nullptr && ::IsWindowVisible(hSpectrum) &&
+                            rcSpectrum.right <= rcDialog.right;
         if (before) {
             before(hColor);
         }

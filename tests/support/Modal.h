@@ -32,6 +32,9 @@ struct ColorDialogVisit {
     HWND hOwner = nullptr;
     BOOL bOwnerEnabled = TRUE;  // whether its owner took input meanwhile
     BOOL bCanExpand = FALSE;    // whether "Define Custom Colors" can be pressed
+    // Whether it opened in its full form: the custom-colour part shown, the window wide enough
+    // to hold it.
+    BOOL bFullForm = FALSE;
 };
 
 // Arms a watcher for the colour chooser: reads it, then sets clrChoose and presses OK, or

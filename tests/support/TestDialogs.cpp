@@ -23,6 +23,11 @@ CTestTiledDialog::CTestTiledDialog(UINT nIDTemplate, UINT nBitmapID)
 
 HBRUSH CTestTiledDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     m_log.Record(pDC, pWnd, nCtlColor);
+    if (m_clrOwnBackground != CLR_INVALID && nCtlColor == CTLCOLOR_BTN) {
+        pDC->SetTextColor(m_clrText);
+        ::SetBkColor(pDC->GetSafeHdc(), m_clrOwnBackground);
+        return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    }
     return CTiledDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 

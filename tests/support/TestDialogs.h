@@ -34,6 +34,9 @@ public:
     using CTiledDialog::m_cxTile;
     using CTiledDialog::m_cyTile;
     CtlColorLog m_log;
+    // When set, a button's request gets the text colour and this background colour only: the
+    // background mode stays as the DC has it.
+    COLORREF m_clrOwnBackground = CLR_INVALID;
 
 protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

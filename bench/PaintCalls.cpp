@@ -1,0 +1,74 @@
+// The calls a paint makes, for bench/scripts/paint-calls.sh to count in a Wine relay trace: the
+// real main dialog's custom box, then the least paint of its design at the same place, each painted
+// a few times between two markers the trace shows (OutputDebugStringA). Prints where its own
+// image lies, so that the count keeps to the calls this program makes.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "ChildWindow.h"
+#include "Limit.h"
+#include "app/DemoApp.h"
+#include "app/MainDialog.h"
+#include "outside/Window.h"
+#include "resource.h"
+
+namespace {
+
+constexpr int kPaints = 5;
+
+void PaintMarked(HWND hWnd, const char* pszName) {
+    PaintNow(::GetParent(hWnd));
+    char szMarker[64];
+    std::snprintf(szMarker, sizeof szMarker, "velmora-calls: %s %d", pszName, kPaints);
+    ::OutputDebugStringA(szMarker);
+    for (int i = 0; i < kPaints; ++i) {
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        ::UpdateWindow(hWnd);
+    }
+    ::OutputDebugStringA("velmora-calls: end");
+}
+
+class CCallsDialog : public CMainDialog {
+public:
+    CCallsDialog() : CMainDialog(nullptr) {}
+
+protected:
+    BOOL OnInitDialog() override {
+        BOOL bResult = CMainDialog::OnInitDialog();
+        ::SetTimer(m_hWnd, 1, 50, &CCallsDialog::Run);
+        return bResult;
+    }
+
+    static void CALLBACK Run(HWND hDlg, UINT, UINT_PTR idEvent, DWORD) noexcept {
+        ::KillTimer(hDlg, idEvent);
+        HWND hBox = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
+        PaintMarked(hBox, "box");
+        char szCaption[128] = {};
+        ::GetWindowTextA(hBox, szCaption, sizeof szCaption);
+        CLimitBox limit(hDlg, ClientRectInParent(hDlg, hBox), szCaption,
+                        reinterpret_cast<HFONT>(::SendMessageA(hBox, WM_GETFONT, 0, 0)));
+        ::ShowWindow(hBox, SW_HIDE);
+        ::ShowWindow(limit.Handle(), SW_SHOWNA);
+        PaintMarked(limit.Handle(), "limit");
+        ::EndDialog(hDlg, IDOK);
+    }
+};
+
+}  // namespace
+
+int main() {
+    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    AfxSetInstanceHandle(hInstance);
+    theApp.m_hInstance = hInstance;
+    const auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(hInstance);
+    const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        reinterpret_cast<const BYTE*>(hInstance) + pDos->e_lfanew);
+    const auto uBase = reinterpret_cast<ULONG_PTR>(hInstance);
+    std::printf("image %llx %llx\n", static_cast<unsigned long long>(uBase),
+                static_cast<unsigned long long>(uBase + pNt->OptionalHeader.SizeOfImage));
+    std::fflush(stdout);
+    CCallsDialog dlg;
+    dlg.DoModal();
+    return 0;
+}
