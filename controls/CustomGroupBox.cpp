@@ -1,6 +1,8 @@
 #include <velmora/CustomGroupBox.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <velmora/ButtonDrawHold.h>
 #include <velmora/Tile.h>
@@ -35,31 +37,91 @@ FrameColors DisabledFrames() {
     return {{{clrShadow, clrHighlight}, {clrLight, clrLight}, {clrHighlight, clrShadow}}};
 }
 
+// The clear margin between the caption's extent and either end of its block.
+constexpr int kCaptionMargin = 2;
+
+// The caption as DT_HIDEPREFIX draws it: the access key's "&" gone, "&&" one "&", nothing
+// underlined. Done here and drawn with DT_NOPREFIX, as Wine's DrawText ignores DT_HIDEPREFIX;
+// the extent is the same, so is the place of every letter.
+std::wstring WithoutAccessKey(const std::wstring& strCaption) {
+    std::wstring strShown;
+    strShown.reserve(strCaption.size());
+    for (size_t i = 0; i < strCaption.size(); ++i) {
+        if (strCaption[i] == L'&' && ++i == strCaption.size()) {
+            break;
+        }
+        strShown += strCaption[i];
+    }
+    return strShown;
+}
+
+// How far a letter's pixels reach past its advance: before it (its black box starts left of
+// its origin) or after it (an italic letter leans past its advance). The glyph's metrics, not
+// its ABC widths: Wine's ABC widths leave out the slant of an italic the font does not have
+// and makes up. A font without glyph metrics (a raster one under Windows) has its overhang
+// after the text.
+struct Overhang {
+    int before = 0;
+    int after = 0;
+};
+
+Overhang OverhangOf(CDC& dc, wchar_t ch) {
+    if (ch == 0) {
+        return {};
+    }
+    GLYPHMETRICS gm{};
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    if (::GetGlyphOutlineW(dc, ch, GGO_METRICS, &gm, 0, nullptr, &identity) != GDI_ERROR) {
+        const int xRight = gm.gmptGlyphOrigin.x + static_cast<int>(gm.gmBlackBoxX);
+        return {std::max(0, -static_cast<int>(gm.gmptGlyphOrigin.x)),
+                std::max(0, xRight - gm.gmCellIncX)};
+    }
+    TEXTMETRICW tm{};
+    return {0, ::GetTextMetricsW(dc, &tm) ? static_cast<int>(tm.tmOverhang) : 0};
+}
+
 // The caption block's size: the text's in the font, two pixels more each side; and half a text
 // line, where the frame's top lies. No caption: the frame still lies half a text line down, and
-// no text covers it. Measured on a DC whose axes run right and down (see ShareMapping): where
-// an axis is turned round, DT_CALCRECT gives a negative extent.
+// no text covers it. Letters that reach further than the two pixels widen the block on their
+// side by what they cover (in device pixels too, for the surface); upright ones do not. Measured
+// on a DC whose axes run right and down (see ShareMapping): where an axis is turned round,
+// DT_CALCRECT gives a negative extent.
 struct CaptionSize {
     int cx = 0;
     int cy = 0;
     int cyHalf = 0;
+    int cxBefore = 0;  // the block's widening left of the text, and right of it
+    int cxAfter = 0;
+    int cxDeviceBefore = 0;
+    int cxDeviceAfter = 0;
 };
 
-CaptionSize MeasureCaption(CDC& dc, const CFont& font, const CString& strCaption) {
+CaptionSize MeasureCaption(CDC& dc, const CFont& font, const std::wstring& strCaption) {
     auto fontSelected = dc.SelectObject(font);
     CRect rc;
-    if (strCaption.IsEmpty()) {
-        dc.DrawText("A", 1, rc, DT_CALCRECT | DT_SINGLELINE);
+    if (strCaption.empty()) {
+        dc.DrawText(L"A", 1, rc, DT_CALCRECT | DT_SINGLELINE);
     } else {
-        dc.DrawText(strCaption, rc, DT_CALCRECT | DT_SINGLELINE);
+        dc.DrawText(strCaption.c_str(), static_cast<int>(strCaption.size()), rc,
+                    DT_CALCRECT | DT_SINGLELINE);
     }
     CaptionSize size;
     size.cyHalf = rc.Height() / 2;
-    if (!strCaption.IsEmpty()) {
+    if (!strCaption.empty()) {
         size.cx = rc.Width();
         size.cy = rc.Height();
+        // The letters shown: an "&" marks the next one as the access key and is not drawn.
+        const std::wstring strShown = WithoutAccessKey(strCaption);
+        if (!strShown.empty()) {
+            size.cxBefore = std::max(0, OverhangOf(dc, strShown.front()).before - kCaptionMargin);
+            size.cxAfter = std::max(0, OverhangOf(dc, strShown.back()).after - kCaptionMargin);
+        }
+        POINT pts[3] = {{0, 0}, {size.cxBefore, 0}, {size.cxAfter, 0}};
+        dc.LPtoDP(pts, 3);
+        size.cxDeviceBefore = std::abs(pts[1].x - pts[0].x);
+        size.cxDeviceAfter = std::abs(pts[2].x - pts[0].x);
     }
-    size.cx += 4;
+    size.cx += 2 * kCaptionMargin;
     return size;
 }
 
@@ -91,17 +153,24 @@ CRect DeviceRect(CDC& dc, const CRect& rc) {
 }
 
 // Enabled, in the text colour the parent set; disabled, embossed: a highlight copy one pixel
-// right and down, the grey text over it.
-void DrawCaption(CDC& dc, const CString& strCaption, const CRect& rcBlock, bool bEnabled) {
+// right and down, the grey text over it. Centred in the block, not clipped to it: the letters
+// that reach past it land on the block's widening (MeasureCaption). The access key underlined
+// unless the keyboard cues are hidden.
+void DrawCaption(CDC& dc, const std::wstring& strCaptionText, const CRect& rcBlock, bool bEnabled,
+                 bool bHideAccessKey) {
+    const std::wstring strCaption =
+        bHideAccessKey ? WithoutAccessKey(strCaptionText) : strCaptionText;
+    const int nLen = static_cast<int>(strCaption.size());
+    const UINT nFormat = DT_CENTER | DT_SINGLELINE | DT_NOCLIP | (bHideAccessKey ? DT_NOPREFIX : 0);
     if (!bEnabled) {
         CRect rcHighlight = rcBlock;
         rcHighlight.OffsetRect(1, 1);
         dc.SetTextColor(::GetSysColor(COLOR_BTNHIGHLIGHT));
-        dc.DrawText(strCaption, rcHighlight, DT_CENTER | DT_SINGLELINE);
+        dc.DrawText(strCaption.c_str(), nLen, rcHighlight, nFormat);
         dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
     }
     CRect rcText = rcBlock;
-    dc.DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE);
+    dc.DrawText(strCaption.c_str(), nLen, rcText, nFormat);
 }
 
 // Gives hdcTo the scale of hdcFrom's mapping, with both axes running right and down whichever
@@ -202,9 +271,11 @@ ON_MESSAGE(BM_SETSTATE, &CCustomGroupBox::OnHeldDefault)
 // caption would leave letters of the old one on the parent's background.
 ON_MESSAGE(WM_SETTEXT, &CCustomGroupBox::OnHeldDefault)
 // Sent on the first Alt or Tab press in a dialog: Windows' button redraws at once on it (Wine
-// 8's does not handle it, so no test here can show what it draws); held, it costs one repaint.
+// 8's does not handle it, so no test here can show what it draws); held, it costs one repaint,
+// which shows the access key's underline as the new state has it.
 ON_MESSAGE(WM_UPDATEUISTATE, &CCustomGroupBox::OnHeldDefault)
 ON_MESSAGE(WM_SETFONT, &CCustomGroupBox::OnSetFont)
+ON_MESSAGE(WM_STYLECHANGED, &CCustomGroupBox::OnStyleChanged)
 ON_MESSAGE(WM_WINDOWPOSCHANGING, &CCustomGroupBox::OnWindowPosChanging)
 ON_MESSAGE(WM_WINDOWPOSCHANGED, &CCustomGroupBox::OnWindowPosChanged)
 ON_WM_DESTROY()
@@ -241,10 +312,11 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
 }
 
 void CCustomGroupBox::Paint(CDC& dc) {
-    // What the paint needs, read afresh: font, caption, place and state.
+    // What the paint needs, read afresh: font, caption, place and state. The caption as the
+    // window holds it, so that a Unicode window's letters show as they are.
     CFont font;
     CopyControlFont(font);
-    CString strCaption;
+    std::wstring strCaption;
     GetWindowText(strCaption);
     CRect rcClient;
     GetClientRect(rcClient);
@@ -252,6 +324,8 @@ void CCustomGroupBox::Paint(CDC& dc) {
     ClientToScreen(rcOnScreen);
     const CRect rcInParent = InParent(rcOnScreen);
     const bool bEnabled = IsWindowEnabled() != FALSE;
+    // The access key's underline only while the window's state shows keyboard cues.
+    const bool bHideAccessKey = (SendMessage(WM_QUERYUISTATE) & UISF_HIDEACCEL) != 0;
 
     // The caption surface, first to measure on: the DC's scale, its axes the right way.
     CDC dcSurface;
@@ -263,12 +337,15 @@ void CCustomGroupBox::Paint(CDC& dc) {
     }
 
     // The caption block on the control, in the DC's logical units, and the device pixels it
-    // covers: the surface is as large as that, pixel for pixel, and holds them as the device
-    // shows them (mirrored or not).
+    // covers with its widening for the letters: the surface is as large as that, pixel for
+    // pixel, and holds them as the device shows them (mirrored or not). The letters run left
+    // to right on the device, so the widening after them lies right of the block there.
     const int xBlock =
         CaptionLeft(static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)), rcClient, size.cx);
     const CRect rcBlock(xBlock, 0, xBlock + size.cx, size.cy);
-    const CRect rcDevice = DeviceRect(dc, rcBlock);
+    CRect rcDevice = DeviceRect(dc, rcBlock);
+    rcDevice.left -= size.cxDeviceBefore;
+    rcDevice.right += size.cxDeviceAfter;
 
     // The surface, filled with the stone the parent shows under the block. The parent tiles
     // from its client origin (CTiledDialog), which lies (-left, -top) of rcInParent from the
@@ -296,10 +373,13 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // from here until the copy it draws in the DC's logical units, at the DC's scale, over
     // the block.
     {
-        const CSharedMapping shared(dc, dcSurface, rcBlock);
+        // In the surface's axes, which run right: the widening before the text lies left.
+        const CRect rcCovered(rcBlock.left - size.cxBefore, rcBlock.top,
+                              rcBlock.right + size.cxAfter, rcBlock.bottom);
+        const CSharedMapping shared(dc, dcSurface, rcCovered);
         auto fontSurfaceSelected = dcSurface.SelectObject(font);
         dcSurface.SetBkMode(TRANSPARENT);
-        DrawCaption(dcSurface, strCaption, rcBlock, bEnabled);
+        DrawCaption(dcSurface, strCaption, rcBlock, bEnabled, bHideAccessKey);
     }
     DrawFrames(dc, CRect(rcClient.left, size.cyHalf, rcClient.right, rcClient.bottom),
                bEnabled ? kEnabledFrames : DisabledFrames());
@@ -353,9 +433,40 @@ LRESULT CCustomGroupBox::OnHeldDefault(WPARAM, LPARAM) {
 }
 
 // With redraw, the button only invalidates the control, which paints its frames and caption
-// block alone: the letters and top lines of a larger font would stay. Without, it draws nothing.
+// block alone: the letters and top lines of a larger font would stay. Without, it draws nothing,
+// and the box's next paint, whenever it comes, puts the block of the new font over the old
+// one's: the parent repaints under the box then too.
 LRESULT CCustomGroupBox::OnSetFont(WPARAM wParam, LPARAM lParam) {
-    return LOWORD(lParam) != 0 ? OnHeldDefault(wParam, lParam) : Default();
+    if (LOWORD(lParam) != 0) {
+        return OnHeldDefault(wParam, lParam);
+    }
+    const HWND hWnd = m_hWnd;
+    const LRESULT result = Default();
+    RepaintOverParentIfShown(hWnd);
+    return result;
+}
+
+// The caption block's place follows the alignment and the layout: a change of either moves it,
+// and the old block would stay on the parent's background at the next paint.
+LRESULT CCustomGroupBox::OnStyleChanged(WPARAM wParam, LPARAM lParam) {
+    const auto* pStyles = reinterpret_cast<const STYLESTRUCT*>(lParam);
+    const DWORD dwChanged = pStyles->styleOld ^ pStyles->styleNew;
+    const HWND hWnd = m_hWnd;
+    const LRESULT result = Default();
+    if ((static_cast<int>(wParam) == GWL_STYLE && (dwChanged & BS_CENTER) != 0) ||
+        (static_cast<int>(wParam) == GWL_EXSTYLE && (dwChanged & WS_EX_LAYOUTRTL) != 0)) {
+        RepaintOverParentIfShown(hWnd);
+    }
+    return result;
+}
+
+// Without drawing now: the repaint comes with the next paint of the parent and the box. A
+// hidden box has nothing on the screen to take away; under a redraw lock (no WS_VISIBLE either)
+// the parent's repaint would wipe the box's look while the box cannot paint.
+void CCustomGroupBox::RepaintOverParentIfShown(HWND hWnd) {
+    if (CWnd::IsAttached(this, hWnd) && ::IsWindowVisible(hWnd)) {
+        RepaintOverParent();
+    }
 }
 
 // The control paints only its frames and caption: the parent's background must come back

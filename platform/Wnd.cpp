@@ -106,9 +106,15 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     state.permanent[hWnd] = this;
     state.temporary.erase(hWnd);
     m_hWnd = hWnd;
+    // The W form keeps a Unicode window Unicode; the A form would turn it ANSI, its text then
+    // passing through the ANSI code page. Either way the procedure gets the messages in the
+    // window's own form and passes them on unchanged.
+    m_bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
     PreSubclassWindow();
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    const auto pfnNew = reinterpret_cast<LONG_PTR>(&AfxWndProc);
+    m_pfnSuper =
+        reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnNew)
+                                             : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnNew));
     return TRUE;
 }
 
@@ -116,13 +122,19 @@ void CWnd::Detach() {
     if (m_hWnd == nullptr) {
         return;
     }
-    if (m_pfnSuper != nullptr && ::IsWindow(m_hWnd) &&
-        ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc)) {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    const auto pfnOurs = reinterpret_cast<LONG_PTR>(&AfxWndProc);
+    const auto pfnSuper = reinterpret_cast<LONG_PTR>(m_pfnSuper);
+    if (m_pfnSuper != nullptr && ::IsWindow(m_hWnd)) {
+        if (m_bUnicode && ::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == pfnOurs) {
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, pfnSuper);
+        } else if (!m_bUnicode && ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == pfnOurs) {
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, pfnSuper);
+        }
     }
     State().permanent.erase(m_hWnd);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
+    m_bUnicode = false;
     if (CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pMainWnd == this) {
         pApp->m_pMainWnd = nullptr;
     }
@@ -140,6 +152,12 @@ void CWnd::GetWindowText(CString& rString) const {
     std::vector<char> buf(static_cast<size_t>(nLen) + 1, '\0');
     ::GetWindowTextA(m_hWnd, buf.data(), nLen + 1);
     rString = CString(buf.data());
+}
+
+void CWnd::GetWindowText(std::wstring& rString) const {
+    const int nLen = ::GetWindowTextLengthW(m_hWnd);
+    rString.assign(static_cast<size_t>(nLen) + 1, L'\0');
+    rString.resize(static_cast<size_t>(::GetWindowTextW(m_hWnd, rString.data(), nLen + 1)));
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -160,9 +178,11 @@ LRESULT CWnd::Default() {
 
 LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper != nullptr) {
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
+        return m_bUnicode ? ::CallWindowProcW(m_pfnSuper, m_hWnd, nMsg, wParam, lParam)
+                          : ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
     }
-    return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
+    return m_bUnicode ? ::DefWindowProcW(m_hWnd, nMsg, wParam, lParam)
+                      : ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
@@ -213,7 +233,8 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
     auto& state = State();
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) {
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+        return ::IsWindowUnicode(hWnd) ? ::DefWindowProcW(hWnd, nMsg, wParam, lParam)
+                                       : ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
     }
     MSG saved = state.current;
     state.current = MSG{hWnd, nMsg, wParam, lParam, 0, {0, 0}};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -906,6 +907,20 @@ const MessageCase kMessageCases[] = {
          ::SendMessageA(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS),
                         0);
      }},
+    // Changes the box is not asked to show: the program then repaints the box alone.
+    {"alignment changed to the right, then the box invalidated",
+     [](HWND h, HWND) {
+         ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) | BS_RIGHT);
+         ::InvalidateRect(h, nullptr, TRUE);
+     }},
+    {"a smaller font without redraw, then the box invalidated",
+     [](HWND h, HWND hDlg) {
+         static const HFONT hLarger = SansSerif(30);  // kept: the control uses it afterwards
+         ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hLarger), TRUE);
+         PaintNow(hDlg);
+         ::SendMessageA(h, WM_SETFONT, ::SendMessageA(hDlg, WM_GETFONT, 0, 0), FALSE);
+         ::InvalidateRect(h, nullptr, TRUE);
+     }},
     {"the same caption", [](HWND h, HWND) { ::SetWindowTextA(h, kCaption); }},
     {"WM_SYSCOLORCHANGE", [](HWND h, HWND) { ::SendMessageA(h, WM_SYSCOLORCHANGE, 0, 0); }},
 };
@@ -1051,6 +1066,70 @@ TEST(CustomGroupBox, HeldMessagesRepaintTheControlAndTheParentUnderIt) {
                 << "the parent repaints all under the control";
             ::DeleteObject(hrgnLeft);
             ::DeleteObject(hrgnParent);
+        }
+    });
+}
+
+// The window's keyboard cues as a Windows dialog keeps them, answered by a subclass over the
+// box: Wine keeps no UI state (WM_QUERYUISTATE answers 0, and the access keys show).
+class CAnsweredUiState {
+public:
+    explicit CAnsweredUiState(HWND hCtrl) : m_hCtrl(hCtrl) {
+        s_pfnBox = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+            hCtrl, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CAnsweredUiState::Proc)));
+    }
+    ~CAnsweredUiState() {
+        ::SetWindowLongPtrA(m_hCtrl, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_pfnBox));
+    }
+    CAnsweredUiState(const CAnsweredUiState&) = delete;
+    CAnsweredUiState& operator=(const CAnsweredUiState&) = delete;
+    static LRESULT s_state;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
+        if (nMsg == WM_QUERYUISTATE) {
+            return s_state;
+        }
+        return ::CallWindowProcA(s_pfnBox, hWnd, nMsg, wParam, lParam);
+    }
+    static WNDPROC s_pfnBox;
+    HWND m_hCtrl;
+};
+LRESULT CAnsweredUiState::s_state = 0;
+WNDPROC CAnsweredUiState::s_pfnBox = nullptr;
+
+// The access key's underline shows while the window's state shows keyboard cues, and goes when
+// the state hides them: the change itself (WM_UPDATEUISTATE) repaints the box.
+TEST(CustomGroupBox, AccessKeyUnderlineFollowsTheKeyboardCues) {
+    ASSERT_FALSE(TileShows(kLetters));
+    OnTiledDialog({.rc = {30, 30, 230, 80}, .caption = "&Group && Co"}, [&](const OpenBox& o) {
+        CAnsweredUiState answered(o.hCtrl);
+        const struct {
+            const char* label;
+            WORD wAction;
+            LRESULT state;
+        } steps[] = {
+            {"cues shown", UIS_CLEAR, 0},
+            {"cues hidden", UIS_SET, UISF_HIDEACCEL},
+            {"cues shown again", UIS_CLEAR, 0},
+            {"focus cues hidden only", UIS_SET, UISF_HIDEFOCUS},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.label);
+            PaintNow(o.hDlg);
+            CAnsweredUiState::s_state = step.state;
+            ::SendMessageA(o.hCtrl, WM_UPDATEUISTATE, MAKEWPARAM(step.wAction, step.state), 0);
+            PaintNow(o.hDlg);
+            const ControlView v = o.View();
+            const auto& [screen, s, e] = v;
+            // Hidden, the letters without the underline; "&&" is still one "&". (Wine's
+            // DrawText ignores DT_HIDEPREFIX: the model draws the letters without prefixes.)
+            const std::vector<bool> underlined = TextMask(s.hFont, s.caption, e.w + 4, e.h, 0, 0);
+            const std::vector<bool> plain = TextMask(s.hFont, "Group & Co", e.w + 4, e.h, 0, 0,
+                                                     DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+            ASSERT_GT(Count(underlined), Count(plain));
+            const bool bHidden = (step.state & UISF_HIDEACCEL) != 0;
+            EXPECT_EQ(LettersOnScreen(screen, s, e, kLetters), bHidden ? plain : underlined);
         }
     });
 }
@@ -1896,6 +1975,248 @@ TEST(CustomGroupBox, SecondWindowOfTheObjectShowsItsStoneAgain) {
         }
     }
 }
+
+// --- Other scripts and fonts, against the system's own group box -------------------------------
+
+// A face nHeight pixels high, not smoothed: every pixel of a letter is the text colour.
+HFONT UnsmoothedFont(const wchar_t* pszFace, int nHeight, bool bItalic = false) {
+    return ::CreateFontW(-nHeight, 0, 0, 0, FW_NORMAL, bItalic, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                         DEFAULT_PITCH, pszFace);
+}
+
+// The letters two group boxes show, the system's and ours: the pixels of the letter colour
+// inside each box, laid over each other where they agree best (the system's box puts its
+// caption a few pixels elsewhere).
+struct LetterComparison {
+    int nTheirs = 0;
+    int nOurs = 0;
+    int nSame = 0;
+    int Missing() const { return nTheirs - nSame; }
+    int Differing() const { return nTheirs + nOurs - 2 * nSame; }
+};
+
+std::ostream& operator<<(std::ostream& out, const LetterComparison& c) {
+    return out << c.nSame << " of the system's " << c.nTheirs << " letter pixels, " << c.nOurs
+               << " ours, " << c.Differing() << " differ";
+}
+
+LetterComparison CompareLetters(const Image& screen, const RECT& rcTheirs, const RECT& rcOurs,
+                                COLORREF clr) {
+    const auto pixels = [&](const RECT& rc) {
+        std::vector<POINT> pts;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            for (int x = rc.left; x < rc.right; ++x) {
+                if (screen.Contains(x, y) && screen.At(x, y) == clr) {
+                    pts.push_back({x - rc.left, y - rc.top});
+                }
+            }
+        }
+        return pts;
+    };
+    const std::vector<POINT> theirs = pixels(rcTheirs);
+    const std::vector<POINT> ours = pixels(rcOurs);
+    const int cx = rcOurs.right - rcOurs.left, cy = rcOurs.bottom - rcOurs.top;
+    std::vector<bool> isOurs(static_cast<size_t>(cx) * cy, false);
+    for (const POINT& p : ours) {
+        isOurs[static_cast<size_t>(p.y) * cx + p.x] = true;
+    }
+    LetterComparison best{static_cast<int>(theirs.size()), static_cast<int>(ours.size()), 0};
+    for (int dy = -8; dy <= 8; ++dy) {
+        for (int dx = -24; dx <= 24; ++dx) {
+            int nSame = 0;
+            for (const POINT& p : theirs) {
+                const int x = p.x + dx, y = p.y + dy;
+                nSame +=
+                    x >= 0 && y >= 0 && x < cx && y < cy && isOurs[static_cast<size_t>(y) * cx + x];
+            }
+            best.nSame = std::max(best.nSame, nSame);
+        }
+    }
+    return best;
+}
+
+// A group box made by a program built for Unicode, at rc of the parent's client area.
+HWND MakeUnicodeGroupBox(HWND hParent, const wchar_t* pszCaption, const RECT& rc, int nId) {
+    return ::CreateWindowExW(0, L"BUTTON", pszCaption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rc.left,
+                             rc.top, rc.right - rc.left, rc.bottom - rc.top, hParent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)),
+                             ::GetModuleHandleA(nullptr), nullptr);
+}
+
+std::wstring WindowTextW(HWND hWnd) {
+    WCHAR szText[256] = {};
+    ::GetWindowTextW(hWnd, szText, ARRAYSIZE(szText));
+    return szText;
+}
+
+// How the program made its Unicode windows.
+enum class MadeBy { CreateWindowExW, TemplateW };
+
+struct ScriptCase {
+    const char* label;
+    const wchar_t* caption;
+    const wchar_t* changed;  // the caption set afterwards with SetWindowTextW
+    const wchar_t* face;     // a face that has the script's letters
+};
+
+// Wine's Tahoma has no Greek or Cyrillic; DejaVu Sans has them.
+const ScriptCase kScripts[] = {
+    // "Ρυθμίσεις ομάδας", then "Άλλη λεζάντα"
+    {"Greek",
+     L"\u03a1\u03c5\u03b8\u03bc\u03af\u03c3\u03b5\u03b9\u03c2 \u03bf\u03bc\u03ac\u03b4\u03b1\u03c2",
+     L"\u0386\u03bb\u03bb\u03b7 \u03bb\u03b5\u03b6\u03ac\u03bd\u03c4\u03b1", L"DejaVu Sans"},
+    // "Настройки группы", then "Другая подпись"
+    {"Cyrillic",
+     L"\u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0438 \u0433\u0440\u0443\u043f\u043f\u044b",
+     L"\u0414\u0440\u0443\u0433\u0430\u044f \u043f\u043e\u0434\u043f\u0438\u0441\u044c",
+     L"DejaVu Sans"},
+    // "Réglages du côté", then "Çà et là: ñ, ü, ø"
+    {"AccentedLatin", L"R\u00e9glages du c\u00f4t\u00e9",
+     L"\u00c7\u00e0 et l\u00e0: \u00f1, \u00fc, \u00f8", L"Tahoma"},
+};
+
+// A dialog of a program of someone else's, built for Unicode: colours its controls' text and
+// nothing else.
+INT_PTR CALLBACK UnicodeDialogProc(HWND, UINT nMsg, WPARAM wParam, LPARAM) noexcept {
+    if (nMsg == WM_CTLCOLORSTATIC || nMsg == WM_CTLCOLORBTN) {
+        ::SetTextColor(reinterpret_cast<HDC>(wParam), kLetters);
+        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(::GetStockObject(HOLLOW_BRUSH));
+    }
+    return nMsg == WM_INITDIALOG;
+}
+
+class CustomGroupBoxUnicode : public ::testing::TestWithParam<std::tuple<ScriptCase, MadeBy>> {};
+
+// The box of a Unicode window stays Unicode, keeps its text as it was set, before it was
+// attached and after, and shows it letter for letter as the system's group box does.
+TEST_P(CustomGroupBoxUnicode, ShowsTheCaptionAsTheSystemsBoxDoes) {
+    const auto& [c, madeBy] = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    const HFONT hFont = UnsmoothedFont(c.face, 16);
+    const RECT rcTheirs = {20, 10, 300, 60}, rcOurs = {20, 80, 300, 130};
+    const auto check = [&](HWND hParent, HWND hTheirs, HWND hOurs, CTestGroupBox& box) {
+        ASSERT_NE(hTheirs, nullptr);
+        ASSERT_NE(hOurs, nullptr);
+        ASSERT_TRUE(::IsWindowUnicode(hOurs));
+        ASSERT_TRUE(box.SubclassWindow(hOurs));
+        EXPECT_TRUE(::IsWindowUnicode(hOurs)) << "still Unicode once attached";
+        EXPECT_EQ(WindowTextW(hOurs), c.caption) << "the text set before attaching";
+        for (HWND h : {hTheirs, hOurs}) {
+            ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+        }
+        for (const wchar_t* pszCaption : {c.caption, c.changed}) {
+            SCOPED_TRACE(pszCaption == c.caption ? "as made" : "after SetWindowTextW");
+            if (pszCaption != c.caption) {
+                for (HWND h : {hTheirs, hOurs}) {
+                    ASSERT_TRUE(::SetWindowTextW(h, pszCaption));
+                }
+                EXPECT_EQ(WindowTextW(hOurs), pszCaption);
+            }
+            RepaintNow(hParent);
+            const LetterComparison letters =
+                CompareLetters(CaptureClient(hParent), ClientRectInParent(hParent, hTheirs),
+                               ClientRectInParent(hParent, hOurs), kLetters);
+            EXPECT_GT(letters.nTheirs, 100);
+            EXPECT_EQ(letters.Differing(), 0) << letters;
+        }
+    };
+    if (madeBy == MadeBy::CreateWindowExW) {
+        CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+        dlg.m_clrText = kLetters;
+        RunModal(dlg, [&](HWND hDlg) {
+            ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            CTestGroupBox box;
+            check(hDlg, MakeUnicodeGroupBox(hDlg, c.caption, rcTheirs, kIdGroup + 1),
+                  MakeUnicodeGroupBox(hDlg, c.caption, rcOurs, kIdGroup + 2), box);
+        });
+    } else {
+        // The template's group box, given its caption before the box is attached.
+        CTestGroupBox box;
+        HWND hDlg =
+            ::CreateDialogParamW(::GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDD_TEST_OWN_DIALOG),
+                                 nullptr, &UnicodeDialogProc, 0);
+        ASSERT_NE(hDlg, nullptr);
+        ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 400, 300, SWP_NOMOVE);
+        HWND hOurs = ::GetDlgItem(hDlg, IDC_TEST_OWN_GROUP);
+        ::MoveWindow(hOurs, rcOurs.left, rcOurs.top, rcOurs.right - rcOurs.left,
+                     rcOurs.bottom - rcOurs.top, TRUE);
+        ::SetWindowTextW(hOurs, c.caption);
+        check(hDlg, MakeUnicodeGroupBox(hDlg, c.caption, rcTheirs, kIdGroup + 1), hOurs, box);
+        ::DestroyWindow(hDlg);
+    }
+    ::DeleteObject(hFont);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CustomGroupBoxUnicode,
+                         ::testing::Combine(::testing::ValuesIn(kScripts),
+                                            ::testing::Values(MadeBy::CreateWindowExW,
+                                                              MadeBy::TemplateW)),
+                         [](const ::testing::TestParamInfo<std::tuple<ScriptCase, MadeBy>>& info) {
+                             return std::string(std::get<0>(info.param).label) +
+                                    (std::get<1>(info.param) == MadeBy::CreateWindowExW
+                                         ? "ByCreateWindowExW"
+                                         : "FromATemplate");
+                         });
+
+struct ItalicCase {
+    const char* label;
+    const wchar_t* face;
+    bool bItalic;
+    const char* caption;
+};
+
+class CustomGroupBoxItalic : public ::testing::TestWithParam<ItalicCase> {};
+
+// Letters that lean past the caption's extent show whole, as on the system's group box, on a
+// block widened by what they cover, the stone continued under the extra pixels; upright letters
+// keep the block their extent gives.
+TEST_P(CustomGroupBoxItalic, LettersShowWholeOnTheStone) {
+    const ItalicCase& c = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    const HFONT hFont = UnsmoothedFont(c.face, 24, c.bItalic);
+    const RECT rcOurs = {20, 20, 460, 90}, rcTheirs = {20, 110, 460, 180};
+    OnTiledDialog({.rc = rcOurs, .caption = c.caption}, [&](const OpenBox& o) {
+        HWND hTheirs = MakeGroupBox(o.hDlg, c.caption, rcTheirs, nullptr);
+        ASSERT_NE(hTheirs, nullptr);
+        for (HWND h : {o.hCtrl, hTheirs}) {
+            ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+        }
+        ::SetWindowPos(o.hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RepaintNow(o.hDlg);
+        const ControlView v = o.View();
+        const LetterReach ink = InkOfLetters(hFont, c.caption);
+        SCOPED_TRACE("reach " + std::to_string(v.e.reach.before) + " and " +
+                     std::to_string(v.e.reach.after) + ", ink " + std::to_string(ink.before) +
+                     " and " + std::to_string(ink.after));
+        EXPECT_LE(ink.before, v.e.reach.before);
+        EXPECT_LE(ink.after, v.e.reach.after);
+        if (c.bItalic) {
+            EXPECT_GT(ink.before + ink.after, 0) << "the letters reach past the block";
+        } else {
+            EXPECT_EQ(v.e.reach.before + v.e.reach.after, 0) << "upright";
+        }
+        EXPECT_TRUE(MatchesModel(v));
+        const LetterComparison letters =
+            CompareLetters(v.screen, ClientRectInParent(o.hDlg, hTheirs),
+                           ClientRectInParent(o.hDlg, o.hCtrl), kLetters);
+        EXPECT_GT(letters.nTheirs, 500);
+        EXPECT_EQ(letters.Missing(), 0) << letters;
+        EXPECT_EQ(letters.Differing(), 0) << letters;
+    });
+    ::DeleteObject(hFont);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, CustomGroupBoxItalic,
+    ::testing::Values(ItalicCase{"Tahoma24Italic", L"Tahoma", true, "Group Label"},
+                      ItalicCase{"Tahoma24ItalicF", L"Tahoma", true, "Group Shelf"},
+                      ItalicCase{"DejaVuSerif24ItalicF", L"DejaVu Serif", true, "Group Shelf"},
+                      // A first letter that reaches back before the text, a last one past it.
+                      ItalicCase{"DejaVuSerif24ItalicJAndF", L"DejaVu Serif", true, "Jaunty Shelf"},
+                      ItalicCase{"Tahoma24Upright", L"Tahoma", false, "Group Label"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // The real program, its box moved by another program: afterwards the screen shows what a
 // fresh paint of the whole dialog shows, the explanatory text inside the box included.

@@ -19,15 +19,8 @@ export VELMORA_BUILD=$fixture
 mkdir -p "$fixture"
 cp "$envcheck" "$fixture/EnvCheck.exe"
 
-failures=0
-check() {  # check LABEL EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1: expected '$2', got '$3'"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$here/checks.sh"
 run() {  # runs a command: its status in $st, what it printed in $out
     out=$("$@" 2>&1)
     st=$?

@@ -62,6 +62,11 @@ SIZE Measure(HFONT hFont, const std::string& text, UINT nExtra) {
 
 std::vector<bool> TextMask(HFONT hFont, const std::string& text, int cx, int cy, int dx, int dy,
                            UINT nFormat) {
+    return TextMaskIn(hFont, text, cx, cy, RECT{dx, dy, dx + cx, dy + cy}, nFormat);
+}
+
+std::vector<bool> TextMaskIn(HFONT hFont, const std::string& text, int cx, int cy,
+                             const RECT& rcText, UINT nFormat) {
     std::vector<bool> mask(static_cast<size_t>(std::max(cx, 0)) * std::max(cy, 0), false);
     if (cx <= 0 || cy <= 0) {
         return mask;
@@ -71,8 +76,8 @@ std::vector<bool> TextMask(HFONT hFont, const std::string& text, int cx, int cy,
     HGDIOBJ hOldFont = ::SelectObject(hdc, hFont);
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, kWhite);
-    RECT rc = {dx, dy, dx + cx, dy + cy};
-    ::DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, nFormat);
+    RECT rc = rcText;
+    ::DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, nFormat | DT_NOCLIP);
     ::GdiFlush();
     const DWORD* p = surface.Bits();
     for (size_t i = 0; i < mask.size(); ++i) {
@@ -80,6 +85,55 @@ std::vector<bool> TextMask(HFONT hFont, const std::string& text, int cx, int cy,
     }
     ::SelectObject(hdc, hOldFont);
     return mask;
+}
+
+// What the font says its first and last letter cover (their glyphs' black boxes) beyond the
+// two pixels either side of the text; a font without glyph metrics has its overhang after it.
+LetterReach ReachOfLetters(HFONT hFont, const std::string& text) {
+    LetterReach reach;
+    if (text.empty()) {
+        return reach;
+    }
+    HDC hdc = ::GetDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS gmFirst{}, gmLast{};
+    if (::GetGlyphOutlineA(hdc, static_cast<unsigned char>(text.front()), GGO_METRICS, &gmFirst, 0,
+                           nullptr, &identity) != GDI_ERROR &&
+        ::GetGlyphOutlineA(hdc, static_cast<unsigned char>(text.back()), GGO_METRICS, &gmLast, 0,
+                           nullptr, &identity) != GDI_ERROR) {
+        const int xRight = gmLast.gmptGlyphOrigin.x + static_cast<int>(gmLast.gmBlackBoxX);
+        reach = {std::max(0, -static_cast<int>(gmFirst.gmptGlyphOrigin.x) - 2),
+                 std::max(0, xRight - gmLast.gmCellIncX - 2)};
+    } else {
+        TEXTMETRICA tm{};
+        ::GetTextMetricsA(hdc, &tm);
+        reach.after = std::max(0, static_cast<int>(tm.tmOverhang) - 2);
+    }
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(nullptr, hdc);
+    return reach;
+}
+
+// Where the letters' pixels lie, drawn with room to spare on either side of the block.
+LetterReach InkOfLetters(HFONT hFont, const std::string& text) {
+    const SIZE ext = Measure(hFont, text);
+    const int cxBlock = ext.cx + 4, cxRoom = ext.cy;
+    const int cx = cxBlock + 2 * cxRoom;
+    const std::vector<bool> mask =
+        TextMaskIn(hFont, text, cx, ext.cy, RECT{cxRoom, 0, cxRoom + cxBlock, ext.cy});
+    int xFirst = cx, xLast = -1;
+    for (size_t n = 0; n < mask.size(); ++n) {
+        if (mask[n]) {
+            const int x = static_cast<int>(n % static_cast<size_t>(cx));
+            xFirst = std::min(xFirst, x);
+            xLast = std::max(xLast, x);
+        }
+    }
+    if (xLast < 0) {
+        return {};
+    }
+    return {std::max(0, cxRoom - xFirst), std::max(0, xLast + 1 - (cxRoom + cxBlock))};
 }
 
 RECT CaptionBlock(HWND hDlg, HWND hGroup) {
@@ -198,19 +252,27 @@ Expected ExpectControl(const Scene& s) {
     }
 
     // The caption block, over the frame: what the parent shows there, and the letters, upright
-    // and left to right in a mirrored control too.
+    // and left to right in a mirrored control too; widened on either side for letters that
+    // reach past it.
     int cxBlock = e.w + 4;
     int cyBlock = e.h;
     e.xBlock = CaptionBlockLeft(s, cxBlock);
-    std::vector<bool> letters = TextMask(s.hFont, s.caption, cxBlock, cyBlock, 0, 0);
+    if (!s.caption.empty()) {
+        e.reach = ReachOfLetters(s.hFont, s.caption);
+    }
+    const int cxCovered = cxBlock + e.reach.before + e.reach.after;
+    const int xCovered = e.xBlock - e.reach.before;
+    const RECT rcText = {e.reach.before, 0, e.reach.before + cxBlock, cyBlock};
+    std::vector<bool> letters = TextMaskIn(s.hFont, s.caption, cxCovered, cyBlock, rcText);
     std::vector<bool> highlight;
     if (!s.bEnabled) {
-        highlight = TextMask(s.hFont, s.caption, cxBlock, cyBlock, 1, 1);
+        const RECT rcHighlight = {rcText.left + 1, 1, rcText.right + 1, cyBlock + 1};
+        highlight = TextMaskIn(s.hFont, s.caption, cxCovered, cyBlock, rcHighlight);
     }
     for (int j = 0; j < cyBlock; ++j) {
-        for (int i = 0; i < cxBlock; ++i) {
-            int x = e.xBlock + i, y = j;
-            size_t n = static_cast<size_t>(j) * cxBlock + i;
+        for (int i = 0; i < cxCovered; ++i) {
+            int x = xCovered + i, y = j;
+            size_t n = static_cast<size_t>(j) * cxCovered + i;
             if (letters[n]) {
                 e.Set(x, y, s.bEnabled ? s.clrText : ::GetSysColor(COLOR_GRAYTEXT), kLetter);
             } else if (!highlight.empty() && highlight[n]) {

@@ -39,6 +39,19 @@ SIZE Measure(HFONT hFont, const std::string& text, UINT nExtra = 0);
 // rectangle moved by (dx, dy).
 std::vector<bool> TextMask(HFONT hFont, const std::string& text, int cx, int cy, int dx, int dy,
                            UINT nFormat = DT_CENTER | DT_SINGLELINE);
+// The same, the text drawn into rcText of the block, and not clipped to it.
+std::vector<bool> TextMaskIn(HFONT hFont, const std::string& text, int cx, int cy,
+                             const RECT& rcText, UINT nFormat = DT_CENTER | DT_SINGLELINE);
+// How many pixels the caption's letters reach past its block (the measured extent and 2 more
+// each side, the text centred), before it and after it: none for upright letters. As the font
+// states it for the first and the last letter (the block is made as wide as that), and as
+// the letters' pixels show it, which may be less.
+struct LetterReach {
+    int before = 0;
+    int after = 0;
+};
+LetterReach ReachOfLetters(HFONT hFont, const std::string& text);
+LetterReach InkOfLetters(HFONT hFont, const std::string& text);
 // The caption block of a group box, in the dialog's client area: the caption's measured
 // extent and 2 more on each side, at (kCaptionLeft, 0) of the control.
 RECT CaptionBlock(HWND hDlg, HWND hGroup);
@@ -82,6 +95,7 @@ struct Expected {
     int h = 0;
     int half = 0;
     int xBlock = kCaptionLeft;  // the caption block's left on the device
+    LetterReach reach;          // the block widened on the device for the letters
 
     Kind KindAt(int x, int y) const { return kind[static_cast<size_t>(y) * img.cx + x]; }
     void Set(int x, int y, COLORREF clr, Kind k);

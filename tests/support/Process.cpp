@@ -47,13 +47,13 @@ ChildProcess::~ChildProcess() {
     }
 }
 
-ProgramRun::ProgramRun(const std::string& path) : m_process(path) {
+ProgramRun::ProgramRun(const std::string& path, const char* pszTitle) : m_process(path) {
     if (!m_process.Started()) {
         return;
     }
     WaitFor(
         [&] {
-            m_hWnd = FindTopLevel(m_process.Id(), nullptr, kMainCaption);
+            m_hWnd = FindTopLevel(m_process.Id(), nullptr, pszTitle);
             return m_hWnd != nullptr || m_process.HasEnded();
         },
         10000);

@@ -31,8 +31,8 @@ private:
 
 class ProgramRun {
 public:
-    // Starts the program at the Wine path and waits for its main window.
-    explicit ProgramRun(const std::string& path = VELMORA_EXE);
+    // Starts the program at the Wine path and waits for its main window, the one of that title.
+    explicit ProgramRun(const std::string& path = VELMORA_EXE, const char* pszTitle = kMainCaption);
 
     bool Started() const { return m_process.Started(); }
     HWND Window() const { return m_hWnd; }

@@ -16,7 +16,17 @@
 // left (WS_EX_LAYOUTRTL, inherited from the parent) the whole box is mirrored as the DC draws
 // it, the letters upright, and the block shows the stone the mirrored parent shows there (such
 // a parent tiles from its right edge). Vertical alignment styles are not read: the caption
-// stands at the top.
+// stands at the top. The caption is the window's text as the window holds it: in a Unicode
+// window (made by CreateWindowExW, or from a template by the W dialog functions) every letter
+// the font has shows as on the system's group box, and the text passes in and out unchanged.
+// Letters that reach past the caption's extent (an italic last letter leaning past its advance,
+// by its glyph's black box) widen the block on their side, the stone going on under them;
+// upright letters keep the block their extent gives. An "&" underlines the next letter, as on
+// the system's box, while the window's UI state shows keyboard cues (WM_QUERYUISTATE without
+// UISF_HIDEACCEL), and a WM_UPDATEUISTATE repaints the box. Neither Wine 8 nor Wine 10 keeps
+// that state (WM_QUERYUISTATE answers 0): there the underline always shows, as on the system's.
+// The enabled frame colours are fixed (white, light grey, black) and do not follow a high
+// contrast scheme as the system box's do; the disabled ones are the system's colours.
 // Between paints it keeps only the tile and its size; the enabled state, caption, font,
 // alignment and text colour are read at every paint. The tile is released when the window is
 // destroyed and loaded again, from the same bitmap, when the object is attached to its next
@@ -26,12 +36,18 @@
 // Messages on which the button itself would draw (focus, pushed state, enable, text, font, UI
 // state) are kept off the screen and repaint the box and the parent's background under it
 // instead; so does any move, resize or frame change in the parent (no bits are copied). A
+// change it is not asked to show, of the font without redraw (WM_SETFONT) or of the alignment
+// or layout (WM_STYLECHANGED), has the parent repaint under the shown box at the next paint,
+// so that nothing of the old caption block stays. A
 // parent on another thread gets no hold (ButtonDrawHold.h): its notification handlers see the
 // window as it is, and the button's own look, drawn meanwhile, is repainted over before the
 // message returns.
 // Where it stops: a parent that scrolls its children's bits (ScrollWindowEx with
 // SW_SCROLLCHILDREN) must repaint them whole, as the copied block shows the old place's stone;
-// siblings that overlap the box need WS_CLIPSIBLINGS, or its paint covers them.
+// siblings that overlap the box need WS_CLIPSIBLINGS, or its paint covers them; with it, a box
+// nested in another box's rectangle must come before that box in the Z order, or it is
+// clipped away (so is the system's). Under a redraw lock (WM_SETREDRAW FALSE), whoever lifts
+// it repaints the parent under the box.
 // WM_PRINTCLIENT prints what a paint shows, clipped to the control, in the DC's own units: a
 // DC laid out right to left, scaled, or whose mapping turns an axis round, gets the block at
 // the device pixels the control's logical rectangle covers there, the letters upright, over
@@ -53,6 +69,7 @@ protected:
     void OnDestroy();
     LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanging(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
 
@@ -77,6 +94,8 @@ private:
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;
+    // RepaintOverParent, while hWnd is still this object's and shown.
+    void RepaintOverParentIfShown(HWND hWnd);
 
     DECLARE_MESSAGE_MAP()
 };

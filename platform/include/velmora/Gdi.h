@@ -209,6 +209,9 @@ public:
     int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
         return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
     }
+    int DrawText(LPCWSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
+        return ::DrawTextW(m_hDC, lpszString, nCount, lpRect, nFormat);
+    }
     // One-pixel frame inside the rectangle: top and left in the first colour, right and
     // bottom (with the top-right and bottom-left pixels) in the second.
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);

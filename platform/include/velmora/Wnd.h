@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include <velmora/Gdi.h>
 #include <velmora/Menu.h>
 #include <velmora/MessageMap.h>
@@ -36,7 +38,9 @@ public:
     }
 
     // Attaches this object to an existing window and routes its messages through the
-    // message map; the window's own procedure then does the default processing.
+    // message map; the window's own procedure then does the default processing. A Unicode
+    // window stays Unicode (IsWindowUnicode): its messages, text ones too, reach the map and
+    // the original procedure as they came.
     BOOL SubclassWindow(HWND hWnd);
 
     operator HWND() const { return m_hWnd; }
@@ -48,7 +52,9 @@ public:
 
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    // In the ANSI code page; the wide form gives the text as the window holds it.
     void GetWindowText(CString& rString) const;
+    void GetWindowText(std::wstring& rString) const;
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
@@ -104,6 +110,7 @@ private:
 
     WNDPROC m_pfnSuper = nullptr;
     bool m_bTemporary = false;
+    bool m_bUnicode = false;  // the window was Unicode when attached, and is kept so
 };
 
 // A button control, the program's group boxes among them: painted by the system.
