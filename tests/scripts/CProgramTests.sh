@@ -15,32 +15,16 @@ type=$5
 # A consumer's build knows nothing of the make that runs the tests.
 unset MAKEFLAGS MFLAGS MAKELEVEL CMAKE_TOOLCHAIN_FILE
 
-failures=0
-check() {  # check LABEL EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1: expected '$2', got '$3'"
-        failures=$((failures + 1))
-    fi
-}
-logged() {  # logged NAME COMMAND...: the command's status, and its log's tail when it failed
-    local log=$work/$1.log
-    shift
-    "$@" >"$log" 2>&1
-    local st=$?
-    if [ "$st" -ne 0 ]; then tail -n 30 "$log" >&2; fi
-    echo "$st"
-}
-cached() { sed -n -E "s/^$2:[A-Z]+=(.*)/\1/p" "$work/build/CMakeCache.txt"; }
+# shellcheck source=tests/scripts/checks.sh
+. "$here/checks.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
 check "the C programs configure" 0 "$(logged configure cmake -S "$source" -B "$work/build" \
     -G "$generator" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_PREFIX_PATH="$prefix")"
-check "they found the installed package" "$prefix/lib/cmake/Velmora" "$(cached Velmora_DIR)"
-check "no C++ compiler was asked for" "" "$(cached CMAKE_CXX_COMPILER)"
+check "they found the installed package" "$prefix/lib/cmake/Velmora" "$(cached "$work/build" Velmora_DIR)"
+check "no C++ compiler was asked for" "" "$(cached "$work/build" CMAKE_CXX_COMPILER)"
 check "they build" 0 "$(logged build cmake --build "$work/build" -j"${JOBS:-4}")"
 check "the installed DLL is copied beside them" yes \
     "$(cmp -s "$prefix/bin/velmora.dll" "$work/build/velmora.dll" && echo yes || echo no)"

@@ -5,35 +5,23 @@
 #   SharedLibraryTests.sh DLL HEADER
 # VELMORA_OBJDUMP names the build's own objdump.
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 dll=$1
 header=$2
 objdump=${VELMORA_OBJDUMP:-x86_64-w64-mingw32-objdump}
-failures=0
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$here/checks.sh"
 
 table=$("$objdump" -p "$dll") || { echo "FAIL $dll cannot be read"; exit 1; }
 # The names of the export table, as GNU objdump lists them (its [Ordinal/Name Pointer] table) or
 # LLVM's (ordinal, address and name), and the header's declarations.
 exported=$( (sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' <<<"$table"
-             sed -n -E '/^ *Ordinal +RVA +Name$/,/^$/s/^ *[0-9]+ +0x[0-9a-f]+ +//p' <<<"$table") | sort)
-declared=$(sed -n -E 's/^VELMORA_API .* VELMORA_CALL ([A-Za-z_]+)\(.*/\1/p' "$header" | sort)
-[ -n "$declared" ] || fail "$header declares no function"
-if [ "$exported" = "$declared" ]; then
-    echo "ok   exports: $(echo "$exported" | tr '\n' ' ')"
-else
-    fail "exports '$(echo "$exported" | tr '\n' ' ')', the header declares '$(echo "$declared" | tr '\n' ' ')'"
-fi
+             sed -n -E '/^ *Ordinal +RVA +Name$/,/^$/s/^ *[0-9]+ +0x[0-9a-f]+ +//p' <<<"$table") | sort | xargs)
+declared=$(sed -n -E 's/^VELMORA_API .* VELMORA_CALL ([A-Za-z_]+)\(.*/\1/p' "$header" | sort | xargs)
+check "the header declares functions" yes "$([ -n "$declared" ] && echo yes || echo no)"
+check "it exports what the header declares, and nothing else" "$declared" "$exported"
 
-imported=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$table")
-runtime=$(grep -i '^lib' <<<"$imported")
-if [ -z "$imported" ]; then
-    fail "no import table read"
-elif [ -n "$runtime" ]; then
-    fail "imports MinGW's run time: $(echo "$runtime" | tr '\n' ' ')"
-else
-    echo "ok   imports: $(echo "$imported" | tr '\n' ' ')"
-fi
+imported=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$table" | xargs)
+check "it imports from DLLs" yes "$([ -n "$imported" ] && echo yes || echo no)"
+check "none of them MinGW's run time ($imported)" "" "$(tr ' ' '\n' <<<"$imported" | grep -i '^lib' | xargs)"
 [ "$failures" -eq 0 ]
