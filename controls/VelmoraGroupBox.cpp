@@ -111,9 +111,11 @@ LRESULT CALLBACK ClassProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) n
     if (nMsg == WM_NCCREATE) {
         // A group box, whatever type the creator named: the button's handling follows the
         // style's type bits at every message.
-        const auto dwStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
-        ::SetWindowLongW(hWnd, GWL_STYLE,
-                         static_cast<LONG>((dwStyle & ~DWORD{BS_TYPEMASK}) | BS_GROUPBOX));
+        if (const auto dwStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
+            (dwStyle & BS_TYPEMASK) != BS_GROUPBOX) {
+            ::SetWindowLongW(hWnd, GWL_STYLE,
+                             static_cast<LONG>((dwStyle & ~DWORD{BS_TYPEMASK}) | BS_GROUPBOX));
+        }
         auto* pBox = new (std::nothrow) CVelmoraGroupBox;
         if (pBox == nullptr || !pBox->SubclassWindow(hWnd)) {
             delete pBox;
