@@ -1,5 +1,8 @@
 #include "Limit.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <velmora/Tile.h>
 
 #include "ChildWindow.h"
@@ -12,6 +15,8 @@ constexpr const char* kLimitClass = "VelmoraBenchLimit";
 constexpr int kCaptionInset = 10;
 // The caption, read once: the bench's captions are shorter.
 constexpr int kMaxCaption = 256;
+// The clear margin between the caption's extent and either end of its block.
+constexpr int kCaptionMargin = 2;
 
 // The box's frames, outermost first: top-left and bottom-right colour of each.
 struct Frames {
@@ -96,6 +101,49 @@ LRESULT CALLBACK CLimitBox::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM 
     return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
+// The letters' reach past the block's two clear pixels, before the first letter shown and after
+// the last, from their glyph metrics; the font's text overhang, asked once, where there are
+// none (a raster font).
+struct Widening {
+    int cxBefore = 0;
+    int cxAfter = 0;
+};
+
+Widening WideningOf(HDC hdc, const wchar_t* pszCaption, int nCaption) {
+    wchar_t chFirst = 0;
+    wchar_t chLast = 0;
+    for (int i = 0; i < nCaption; ++i) {
+        if (pszCaption[i] == L'&' && ++i == nCaption) {
+            break;
+        }
+        if (chFirst == 0) {
+            chFirst = pszCaption[i];
+        }
+        chLast = pszCaption[i];
+    }
+    if (chFirst == 0) {
+        return {};
+    }
+    int nTextOverhang = -1;
+    // How far a letter reaches before its origin (first) and past its advance (second).
+    auto reach = [&](wchar_t ch) {
+        GLYPHMETRICS gm{};
+        const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        if (::GetGlyphOutlineW(hdc, ch, GGO_METRICS, &gm, 0, nullptr, &identity) != GDI_ERROR) {
+            return std::pair<int, int>(
+                -gm.gmptGlyphOrigin.x,
+                gm.gmptGlyphOrigin.x + static_cast<int>(gm.gmBlackBoxX) - gm.gmCellIncX);
+        }
+        if (nTextOverhang < 0) {
+            TEXTMETRICW tm{};
+            nTextOverhang = ::GetTextMetricsW(hdc, &tm) ? static_cast<int>(tm.tmOverhang) : 0;
+        }
+        return std::pair<int, int>(0, nTextOverhang);
+    };
+    return {std::max(0, reach(chFirst).first - kCaptionMargin),
+            std::max(0, reach(chLast).second - kCaptionMargin)};
+}
+
 // In the box's order: the font asked, the caption read, then the colour asked of the parent
 // (the bench's clock groups the paint at those three messages).
 void CLimitBox::Paint(HDC hdc) {
@@ -107,8 +155,8 @@ void CLimitBox::Paint(HDC hdc) {
     } else {
         font.CreateStockObject(DEFAULT_GUI_FONT);
     }
-    char szCaption[kMaxCaption];
-    const int nCaption = ::GetWindowTextA(m_hWnd, szCaption, kMaxCaption);
+    wchar_t szCaption[kMaxCaption];
+    int nCaption = ::GetWindowTextW(m_hWnd, szCaption, kMaxCaption);
     RECT rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
     const HWND hParent = ::GetParent(m_hWnd);
@@ -116,6 +164,8 @@ void CLimitBox::Paint(HDC hdc) {
     ::MapWindowPoints(m_hWnd, hParent, &ptPlace, 1);
     const bool bEnabled = ::IsWindowEnabled(m_hWnd) != FALSE;
     const auto dwStyle = static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
+    const bool bHideAccessKey =
+        (::SendMessageA(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) != 0;
 
     // The surface, measured on with the font it draws with: the font goes into it once.
     CDC dc(hdc);
@@ -124,12 +174,13 @@ void CLimitBox::Paint(HDC hdc) {
     auto fontSelected = dcSurface.SelectObject(font);
     RECT rcText = {0, 0, 0, 0};
     if (nCaption > 0) {
-        ::DrawTextA(dcSurface, szCaption, nCaption, &rcText, DT_CALCRECT | DT_SINGLELINE);
+        ::DrawTextW(dcSurface, szCaption, nCaption, &rcText, DT_CALCRECT | DT_SINGLELINE);
     } else {
-        ::DrawTextA(dcSurface, "A", 1, &rcText, DT_CALCRECT | DT_SINGLELINE);
+        ::DrawTextW(dcSurface, L"A", 1, &rcText, DT_CALCRECT | DT_SINGLELINE);
     }
+    const Widening widening = WideningOf(dcSurface, szCaption, nCaption);
     const int cyHalf = (rcText.bottom - rcText.top) / 2;
-    const int cxBlock = (nCaption > 0 ? rcText.right - rcText.left : 0) + 4;
+    const int cxBlock = (nCaption > 0 ? rcText.right - rcText.left : 0) + 2 * kCaptionMargin;
     const int cyBlock = nCaption > 0 ? rcText.bottom - rcText.top : 0;
     const int cxClient = rcClient.right;
     int xBlock = kCaptionInset;
@@ -138,17 +189,19 @@ void CLimitBox::Paint(HDC hdc) {
     } else if ((dwStyle & BS_CENTER) == BS_RIGHT) {
         xBlock = cxClient - kCaptionInset - cxBlock;
     }
+    const int xSurface = xBlock - widening.cxBefore;
+    const int cxSurface = cxBlock + widening.cxBefore + widening.cxAfter;
 
     CBitmap bmpSurface;
-    bmpSurface.CreateDIBSection(&dc, cxBlock, cyBlock);
+    bmpSurface.CreateDIBSection(&dc, cxSurface, cyBlock);
     auto bmpSelected = dcSurface.SelectObject(bmpSurface);
-    RECT rcSurface = {0, 0, cxBlock, cyBlock};
+    RECT rcSurface = {0, 0, cxSurface, cyBlock};
     // The stone the parent shows under the block: the tile's pixel (0, 0) at the parent's
     // client origin. The surface is ours, so its brush origin need not come back.
     if (m_cxTile > 0 && m_cyTile > 0) {
         CBrush brTile;
         brTile.CreatePatternBrush(m_bmpTile);
-        ::SetBrushOrgEx(dcSurface, WrapTile(-ptPlace.x - xBlock, m_cxTile),
+        ::SetBrushOrgEx(dcSurface, WrapTile(-ptPlace.x - xSurface, m_cxTile),
                         WrapTile(-ptPlace.y, m_cyTile), nullptr);
         dcSurface.FillRect(&rcSurface, brTile);
     }
@@ -157,17 +210,31 @@ void CLimitBox::Paint(HDC hdc) {
                    reinterpret_cast<LPARAM>(m_hWnd));
     ::SetBkMode(dcSurface, TRANSPARENT);
     if (nCaption > 0) {
+        // Hidden keyboard cues: the caption without its access key's "&", drawn as it stands.
+        UINT nFormat = DT_CENTER | DT_SINGLELINE | DT_NOCLIP;
+        if (bHideAccessKey) {
+            int nShown = 0;
+            for (int i = 0; i < nCaption; ++i) {
+                if (szCaption[i] == L'&' && ++i == nCaption) {
+                    break;
+                }
+                szCaption[nShown++] = szCaption[i];
+            }
+            nCaption = nShown;
+            nFormat |= DT_NOPREFIX;
+        }
+        RECT rcBlock = {widening.cxBefore, 0, widening.cxBefore + cxBlock, cyBlock};
         if (!bEnabled) {
-            RECT rcHighlight = {1, 1, cxBlock + 1, cyBlock + 1};
+            RECT rcHighlight = {rcBlock.left + 1, 1, rcBlock.right + 1, cyBlock + 1};
             ::SetTextColor(dcSurface, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-            ::DrawTextA(dcSurface, szCaption, nCaption, &rcHighlight, DT_CENTER | DT_SINGLELINE);
+            ::DrawTextW(dcSurface, szCaption, nCaption, &rcHighlight, nFormat);
             ::SetTextColor(dcSurface, ::GetSysColor(COLOR_GRAYTEXT));
         }
-        ::DrawTextA(dcSurface, szCaption, nCaption, &rcSurface, DT_CENTER | DT_SINGLELINE);
+        ::DrawTextW(dcSurface, szCaption, nCaption, &rcBlock, nFormat);
     }
     DrawFrames(hdc, 0, cyHalf, cxClient, rcClient.bottom - cyHalf,
                bEnabled ? kEnabledFrames : DisabledFrames());
-    ::BitBlt(hdc, xBlock, 0, cxBlock, cyBlock, dcSurface, 0, 0, SRCCOPY);
+    ::BitBlt(hdc, xSurface, 0, cxSurface, cyBlock, dcSurface, 0, 0, SRCCOPY);
     // Released in reverse: the surface's bitmap and font selected back, the bitmap, the
     // surface and the font deleted.
 }

@@ -2,8 +2,9 @@
 // off-screen over the parent's stone, making and releasing its objects within the paint, must
 // do, and nothing more. One copy of the control's font, one memory DC, one DIB section, the
 // stone filled with a pattern brush, the colour asked of the parent, the caption drawn, three
-// frames, one copy onto the control, everything released; and the caption, place, enabled
-// state and style read once each. It paints what the box paints on a plain window DC (the
+// frames, one copy onto the control, everything released; and the caption (as wide text),
+// place, enabled state, style and keyboard cues read once each, and the glyph metrics of the
+// caption's first and last letter, by which the box widens its block for italic letters. It paints what the box paints on a plain window DC (the
 // bench checks that pixel for pixel) and nothing of what the box does for printing into
 // mapped, mirrored or transformed DCs; the box is measured against it.
 #pragma once

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include <velmora/ButtonDrawHold.h>
@@ -18,11 +20,8 @@ struct FrameColors {
     COLORREF clr[3][2];
 };
 
-void DrawFrames(CDC& dc, CRect rc, const FrameColors& colors) {
-    for (const auto& frame : colors.clr) {
-        dc.Draw3dRect(rc, frame[0], frame[1]);
-        rc.InflateRect(-1, -1);
-    }
+void DrawFrames(CDC& dc, const CRect& rc, const FrameColors& colors) {
+    dc.DrawNestedFrames(rc, colors.clr, static_cast<int>(std::size(colors.clr)));
 }
 
 constexpr FrameColors kEnabledFrames = {{{RGB(255, 255, 255), RGB(0, 0, 0)},
@@ -55,6 +54,27 @@ std::wstring WithoutAccessKey(const std::wstring& strCaption) {
     return strShown;
 }
 
+// The first and the last letter the caption shows (0 and 0 when it shows none): as
+// WithoutAccessKey would give them, without making the string.
+struct ShownEnds {
+    wchar_t first = 0;
+    wchar_t last = 0;
+};
+
+ShownEnds ShownEndsOf(const std::wstring& strCaption) {
+    ShownEnds ends;
+    for (size_t i = 0; i < strCaption.size(); ++i) {
+        if (strCaption[i] == L'&' && ++i == strCaption.size()) {
+            break;
+        }
+        if (ends.first == 0) {
+            ends.first = strCaption[i];
+        }
+        ends.last = strCaption[i];
+    }
+    return ends;
+}
+
 // How far a letter's pixels reach past its advance: before it (its black box starts left of
 // its origin) or after it (an italic letter leans past its advance). The glyph's metrics, not
 // its ABC widths: Wine's ABC widths leave out the slant of an italic the font does not have
@@ -65,20 +85,30 @@ struct Overhang {
     int after = 0;
 };
 
-Overhang OverhangOf(CDC& dc, wchar_t ch) {
-    if (ch == 0) {
-        return {};
+// The font's text metrics are asked for once, by the first letter without glyph metrics.
+class COverhangs {
+public:
+    explicit COverhangs(CDC& dc) : m_dc(dc) {}
+
+    Overhang Of(wchar_t ch) {
+        GLYPHMETRICS gm{};
+        const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        if (::GetGlyphOutlineW(m_dc, ch, GGO_METRICS, &gm, 0, nullptr, &identity) != GDI_ERROR) {
+            const int xRight = gm.gmptGlyphOrigin.x + static_cast<int>(gm.gmBlackBoxX);
+            return {std::max(0, -static_cast<int>(gm.gmptGlyphOrigin.x)),
+                    std::max(0, xRight - gm.gmCellIncX)};
+        }
+        if (m_nTextOverhang < 0) {
+            TEXTMETRICW tm{};
+            m_nTextOverhang = ::GetTextMetricsW(m_dc, &tm) ? static_cast<int>(tm.tmOverhang) : 0;
+        }
+        return {0, m_nTextOverhang};
     }
-    GLYPHMETRICS gm{};
-    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    if (::GetGlyphOutlineW(dc, ch, GGO_METRICS, &gm, 0, nullptr, &identity) != GDI_ERROR) {
-        const int xRight = gm.gmptGlyphOrigin.x + static_cast<int>(gm.gmBlackBoxX);
-        return {std::max(0, -static_cast<int>(gm.gmptGlyphOrigin.x)),
-                std::max(0, xRight - gm.gmCellIncX)};
-    }
-    TEXTMETRICW tm{};
-    return {0, ::GetTextMetricsW(dc, &tm) ? static_cast<int>(tm.tmOverhang) : 0};
-}
+
+private:
+    CDC& m_dc;
+    int m_nTextOverhang = -1;  // not asked yet
+};
 
 // The caption block's size: the text's in the font, two pixels more each side; and half a text
 // line, where the frame's top lies. No caption: the frame still lies half a text line down, and
@@ -96,8 +126,7 @@ struct CaptionSize {
     int cxDeviceAfter = 0;
 };
 
-CaptionSize MeasureCaption(CDC& dc, const CFont& font, const std::wstring& strCaption) {
-    auto fontSelected = dc.SelectObject(font);
+CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption, bool bPlain) {
     CRect rc;
     if (strCaption.empty()) {
         dc.DrawText(L"A", 1, rc, DT_CALCRECT | DT_SINGLELINE);
@@ -111,15 +140,20 @@ CaptionSize MeasureCaption(CDC& dc, const CFont& font, const std::wstring& strCa
         size.cx = rc.Width();
         size.cy = rc.Height();
         // The letters shown: an "&" marks the next one as the access key and is not drawn.
-        const std::wstring strShown = WithoutAccessKey(strCaption);
-        if (!strShown.empty()) {
-            size.cxBefore = std::max(0, OverhangOf(dc, strShown.front()).before - kCaptionMargin);
-            size.cxAfter = std::max(0, OverhangOf(dc, strShown.back()).after - kCaptionMargin);
+        const ShownEnds ends = ShownEndsOf(strCaption);
+        if (ends.first != 0) {
+            COverhangs overhangs(dc);
+            size.cxBefore = std::max(0, overhangs.Of(ends.first).before - kCaptionMargin);
+            size.cxAfter = std::max(0, overhangs.Of(ends.last).after - kCaptionMargin);
         }
-        POINT pts[3] = {{0, 0}, {size.cxBefore, 0}, {size.cxAfter, 0}};
-        dc.LPtoDP(pts, 3);
-        size.cxDeviceBefore = std::abs(pts[1].x - pts[0].x);
-        size.cxDeviceAfter = std::abs(pts[2].x - pts[0].x);
+        size.cxDeviceBefore = size.cxBefore;
+        size.cxDeviceAfter = size.cxAfter;
+        if (!bPlain) {
+            POINT pts[3] = {{0, 0}, {size.cxBefore, 0}, {size.cxAfter, 0}};
+            dc.LPtoDP(pts, 3);
+            size.cxDeviceBefore = std::abs(pts[1].x - pts[0].x);
+            size.cxDeviceAfter = std::abs(pts[2].x - pts[0].x);
+        }
     }
     size.cx += 2 * kCaptionMargin;
     return size;
@@ -152,14 +186,25 @@ CRect DeviceRect(CDC& dc, const CRect& rc) {
     return rcDevice;
 }
 
+// A DC whose logical units are its device pixels, up to an offset: no mirroring, no scale, no
+// world transform. The paint of a window's own DC nearly always; a print may be any. On such a
+// DC the caption surface needs no mapping of its own, nor the copy a change of units.
+bool IsPlain(const CDC& dc) {
+    return (::GetLayout(dc) & LAYOUT_RTL) == 0 && ::GetMapMode(dc) == MM_TEXT &&
+           ::GetGraphicsMode(dc) == GM_COMPATIBLE;
+}
+
 // Enabled, in the text colour the parent set; disabled, embossed: a highlight copy one pixel
 // right and down, the grey text over it. Centred in the block, not clipped to it: the letters
 // that reach past it land on the block's widening (MeasureCaption). The access key underlined
 // unless the keyboard cues are hidden.
 void DrawCaption(CDC& dc, const std::wstring& strCaptionText, const CRect& rcBlock, bool bEnabled,
                  bool bHideAccessKey) {
-    const std::wstring strCaption =
-        bHideAccessKey ? WithoutAccessKey(strCaptionText) : strCaptionText;
+    std::wstring strShown;
+    if (bHideAccessKey) {
+        strShown = WithoutAccessKey(strCaptionText);
+    }
+    const std::wstring& strCaption = bHideAccessKey ? strShown : strCaptionText;
     const int nLen = static_cast<int>(strCaption.size());
     const UINT nFormat = DT_CENTER | DT_SINGLELINE | DT_NOCLIP | (bHideAccessKey ? DT_NOPREFIX : 0);
     if (!bEnabled) {
@@ -326,24 +371,35 @@ void CCustomGroupBox::Paint(CDC& dc) {
     const bool bEnabled = IsWindowEnabled() != FALSE;
     // The access key's underline only while the window's state shows keyboard cues.
     const bool bHideAccessKey = (SendMessage(WM_QUERYUISTATE) & UISF_HIDEACCEL) != 0;
+    // On a plain DC the surface takes no mapping and the copy no change of units: nothing of
+    // the DC's state is saved, set or read back (a saved and restored state costs more than
+    // all the rest of the paint's bookkeeping under Wine).
+    const bool bPlain = IsPlain(dc);
 
-    // The caption surface, first to measure on: the DC's scale, its axes the right way.
+    // The caption surface, measured on with the font it draws with, selected into it once: at
+    // the DC's scale, its axes the right way.
     CDC dcSurface;
     dcSurface.CreateCompatibleDC(&dc);
+    auto fontSelected = dcSurface.SelectObject(font);
     CaptionSize size;
     {
-        const CSharedMapping shared(dc, dcSurface, rcClient);
-        size = MeasureCaption(dcSurface, font, strCaption);
+        std::optional<CSharedMapping> shared;
+        if (!bPlain) {
+            shared.emplace(dc, dcSurface, rcClient);
+        }
+        size = MeasureCaption(dcSurface, strCaption, bPlain);
     }
 
     // The caption block on the control, in the DC's logical units, and the device pixels it
     // covers with its widening for the letters: the surface is as large as that, pixel for
     // pixel, and holds them as the device shows them (mirrored or not). The letters run left
-    // to right on the device, so the widening after them lies right of the block there.
+    // to right on the device, so the widening after them lies right of the block there. On a
+    // plain DC the logical units stand for the device's, the offset between them the same for
+    // every place the paint names.
     const int xBlock =
         CaptionLeft(static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)), rcClient, size.cx);
     const CRect rcBlock(xBlock, 0, xBlock + size.cx, size.cy);
-    CRect rcDevice = DeviceRect(dc, rcBlock);
+    CRect rcDevice = bPlain ? rcBlock : DeviceRect(dc, rcBlock);
     rcDevice.left -= size.cxDeviceBefore;
     rcDevice.right += size.cxDeviceAfter;
 
@@ -358,7 +414,9 @@ void CCustomGroupBox::Paint(CDC& dc) {
     bmpCaption.CreateDIBSection(&dc, rcSurface.Width(), rcSurface.Height());
     auto bmpSelected = dcSurface.SelectObject(bmpCaption);
     CPoint ptParent(-rcInParent.left, -rcInParent.top);
-    dc.LPtoDP(&ptParent);
+    if (!bPlain) {
+        dc.LPtoDP(&ptParent);
+    }
     FillWithTile(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile,
                  CPoint(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top));
 
@@ -371,26 +429,31 @@ void CCustomGroupBox::Paint(CDC& dc) {
     }
     // The parent got the surface as a plain bitmap of the block, its pixel (0, 0) at (0, 0);
     // from here until the copy it draws in the DC's logical units, at the DC's scale, over
-    // the block.
-    {
+    // the block: on a plain DC those are the surface's own, the block at the widening's end.
+    dcSurface.SetBkMode(TRANSPARENT);
+    if (bPlain) {
+        const CRect rcOnSurface(size.cxBefore, 0, size.cxBefore + size.cx, size.cy);
+        DrawCaption(dcSurface, strCaption, rcOnSurface, bEnabled, bHideAccessKey);
+    } else {
         // In the surface's axes, which run right: the widening before the text lies left.
         const CRect rcCovered(rcBlock.left - size.cxBefore, rcBlock.top,
                               rcBlock.right + size.cxAfter, rcBlock.bottom);
         const CSharedMapping shared(dc, dcSurface, rcCovered);
-        auto fontSurfaceSelected = dcSurface.SelectObject(font);
-        dcSurface.SetBkMode(TRANSPARENT);
         DrawCaption(dcSurface, strCaption, rcBlock, bEnabled, bHideAccessKey);
     }
     DrawFrames(dc, CRect(rcClient.left, size.cyHalf, rcClient.right, rcClient.bottom),
                bEnabled ? kEnabledFrames : DisabledFrames());
     // Device pixel for device pixel, as the surface holds them.
-    CDeviceUnits deviceUnits(dc);
+    std::optional<CDeviceUnits> deviceUnits;
+    if (!bPlain) {
+        deviceUnits.emplace(dc);
+    }
     dc.BitBlt(rcDevice.left, rcDevice.top, rcDevice.Width(), rcDevice.Height(), &dcSurface, 0, 0,
               SRCCOPY);
 
     // What remains goes in reverse order of creation: the DC's units come back, the
-    // surface's bitmap is selected back, then the caption bitmap, the surface, the caption
-    // text and the font go.
+    // surface's bitmap and font are selected back, then the caption bitmap, the surface, the
+    // caption text and the font go.
 }
 
 // A copy of the control's font; without one, the system's default GUI font.

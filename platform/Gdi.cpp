@@ -40,16 +40,23 @@ public:
     explicit CDcBrush(HDC hdc)
         : m_hdc(hdc),
           m_hOld(::SelectObject(hdc, ::GetStockObject(DC_BRUSH))),
-          m_clrOld(::GetDCBrushColor(hdc)) {}
+          m_clrOld(::GetDCBrushColor(hdc)),
+          m_clrSet(m_clrOld) {}
     ~CDcBrush() {
-        ::SetDCBrushColor(m_hdc, m_clrOld);
+        if (m_clrSet != m_clrOld) {
+            ::SetDCBrushColor(m_hdc, m_clrOld);
+        }
         ::SelectObject(m_hdc, m_hOld);
     }
     CDcBrush(const CDcBrush&) = delete;
     CDcBrush& operator=(const CDcBrush&) = delete;
 
-    void Fill(int x, int y, int cx, int cy, COLORREF clr) const {
-        ::SetDCBrushColor(m_hdc, clr);
+    // The brush's colour changes only where the fill's does.
+    void Fill(int x, int y, int cx, int cy, COLORREF clr) {
+        if (clr != m_clrSet) {
+            ::SetDCBrushColor(m_hdc, clr);
+            m_clrSet = clr;
+        }
         ::PatBlt(m_hdc, x, y, cx, cy, PATCOPY);
     }
 
@@ -57,6 +64,7 @@ private:
     HDC m_hdc;
     HGDIOBJ m_hOld;
     COLORREF m_clrOld;
+    COLORREF m_clrSet;
 };
 
 }  // namespace
@@ -71,18 +79,29 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
 }
 
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+    const COLORREF colors[1][2] = {{clrTopLeft, clrBottomRight}};
+    DrawNestedFrames(lpRect, colors, 1);
+}
+
+void CDC::DrawNestedFrames(LPCRECT lpRect, const COLORREF (*pColors)[2], int nFrames) {
     int x = lpRect->left;
     int y = lpRect->top;
     int cx = lpRect->right - lpRect->left;
     int cy = lpRect->bottom - lpRect->top;
-    if (cx <= 0 || cy <= 0) {
+    if (nFrames <= 0 || cx <= 0 || cy <= 0) {
         return;
     }
-    const CDcBrush brush(m_hDC);
-    brush.Fill(x, y, cx - 1, 1, clrTopLeft);
-    brush.Fill(x, y, 1, cy - 1, clrTopLeft);
-    brush.Fill(x + cx - 1, y, 1, cy, clrBottomRight);
-    brush.Fill(x, y + cy - 1, cx, 1, clrBottomRight);
+    CDcBrush brush(m_hDC);
+    for (int i = 0; i < nFrames && cx > 0 && cy > 0; ++i) {
+        brush.Fill(x, y, cx - 1, 1, pColors[i][0]);
+        brush.Fill(x, y, 1, cy - 1, pColors[i][0]);
+        brush.Fill(x + cx - 1, y, 1, cy, pColors[i][1]);
+        brush.Fill(x, y + cy - 1, cx, 1, pColors[i][1]);
+        ++x;
+        ++y;
+        cx -= 2;
+        cy -= 2;
+    }
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd) {

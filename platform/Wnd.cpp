@@ -1,5 +1,6 @@
 #include <velmora/Wnd.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -154,8 +155,17 @@ void CWnd::GetWindowText(CString& rString) const {
     rString = CString(buf.data());
 }
 
+// One read for a text of everyday length, into a buffer of that size; one that may not have
+// fitted is read again at its length.
 void CWnd::GetWindowText(std::wstring& rString) const {
-    const int nLen = ::GetWindowTextLengthW(m_hWnd);
+    constexpr int kShort = 128;
+    wchar_t szShort[kShort];
+    int nLen = ::GetWindowTextW(m_hWnd, szShort, kShort);
+    if (nLen < kShort - 1) {
+        rString.assign(szShort, static_cast<size_t>(std::max(nLen, 0)));
+        return;
+    }
+    nLen = ::GetWindowTextLengthW(m_hWnd);
     rString.assign(static_cast<size_t>(nLen) + 1, L'\0');
     rString.resize(static_cast<size_t>(::GetWindowTextW(m_hWnd, rString.data(), nLen + 1)));
 }

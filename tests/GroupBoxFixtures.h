@@ -7,3 +7,6 @@
 #define IDD_TEST_GROUPBOX_RTL 961
 // A tile of another size, not square: 64 x 40, every pixel of a row and of a column different.
 #define IDB_TEST_TILE_64X40 962
+// A dialog of a program of someone else's: one group box on it.
+#define IDD_TEST_OWN_DIALOG 963
+#define IDC_TEST_OWN_GROUP 964

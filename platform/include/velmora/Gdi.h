@@ -215,6 +215,10 @@ public:
     // One-pixel frame inside the rectangle: top and left in the first colour, right and
     // bottom (with the top-right and bottom-left pixels) in the second.
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    // Frames one inside the other, each as Draw3dRect draws it: the first along the inside of
+    // the rectangle, each next one a pixel further in, in the colours pColors[i] names. The
+    // DC's brush is borrowed once for all of them and comes back with its colour.
+    void DrawNestedFrames(LPCRECT lpRect, const COLORREF (*pColors)[2], int nFrames);
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     // Fills without selecting the brush into the DC.
