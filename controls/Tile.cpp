@@ -1,16 +1,20 @@
 #include <velmora/Tile.h>
 
-void LoadTile(CBitmap& bmpTile, UINT nID, int& cxTile, int& cyTile) {
+void LoadTile(CBitmap& bmpTile, HINSTANCE hModule, UINT nID, int& cxTile, int& cyTile) {
     if (bmpTile.GetSafeHandle() != nullptr) {
         return;
     }
     cxTile = 0;
     cyTile = 0;
     BITMAP bm{};
-    if (bmpTile.LoadBitmap(nID) && bmpTile.GetBitmap(&bm) == sizeof bm) {
+    if (bmpTile.LoadBitmap(hModule, nID) && bmpTile.GetBitmap(&bm) == sizeof bm) {
         cxTile = bm.bmWidth;
         cyTile = bm.bmHeight;
     }
+}
+
+void LoadTile(CBitmap& bmpTile, UINT nID, int& cxTile, int& cyTile) {
+    LoadTile(bmpTile, AfxGetResourceHandle(), nID, cxTile, cyTile);
 }
 
 // One fill with the tile as a pattern paints what a copy of every tile would, and needs no

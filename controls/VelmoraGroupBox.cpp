@@ -23,11 +23,7 @@ public:
 protected:
     LRESULT OnSetTile(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetTile(WPARAM wParam, LPARAM lParam);
-    void PreSubclassWindow() override;
     void PostNcDestroy() override { delete this; }
-
-private:
-    BOOL SetTile(HINSTANCE hModule, UINT nBitmapID);
 
     DECLARE_MESSAGE_MAP()
 };
@@ -53,39 +49,13 @@ bool IsModuleOfProcess(HINSTANCE hModule) {
            (mbi.Type == MEM_IMAGE || mbi.Type == MEM_MAPPED);
 }
 
+// No module: the one that made the window, which the box finds itself.
 LRESULT CVelmoraGroupBox::OnSetTile(WPARAM wParam, LPARAM lParam) {
-    auto hModule = reinterpret_cast<HINSTANCE>(wParam);
-    if (hModule == nullptr) {
-        hModule = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
-    }
-    if (!IsModuleOfProcess(hModule)) {
+    const auto hModule = reinterpret_cast<HINSTANCE>(wParam);
+    if (hModule != nullptr && !IsModuleOfProcess(hModule)) {
         return FALSE;
     }
     return SetTile(hModule, static_cast<UINT>(lParam));
-}
-
-// The tile of the module the window was made with, when the framework's resource module has
-// none (a program without the framework's entry).
-void CVelmoraGroupBox::PreSubclassWindow() {
-    CCustomGroupBox::PreSubclassWindow();
-    if (m_cxTile == 0) {
-        SetTile(reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE)),
-                m_nBitmapID);
-    }
-}
-
-BOOL CVelmoraGroupBox::SetTile(HINSTANCE hModule, UINT nBitmapID) {
-    CBitmap bmpTile;
-    bmpTile.Attach(::LoadBitmapW(hModule, MAKEINTRESOURCEW(nBitmapID & 0xFFFF)));
-    BITMAP bm{};
-    if (bmpTile.GetSafeHandle() == nullptr || bmpTile.GetBitmap(&bm) != sizeof bm) {
-        return FALSE;
-    }
-    m_bmpTile.Attach(bmpTile.Detach());
-    m_cxTile = bm.bmWidth;
-    m_cyTile = bm.bmHeight;
-    Invalidate();
-    return TRUE;
 }
 
 LRESULT CVelmoraGroupBox::OnGetTile(WPARAM, LPARAM) {

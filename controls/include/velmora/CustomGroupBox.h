@@ -27,12 +27,15 @@
 // that state (WM_QUERYUISTATE answers 0): there the underline always shows, as on the system's.
 // The enabled frame colours are fixed (white, light grey, black) and do not follow a high
 // contrast scheme as the system box's do; the disabled ones are the system's colours.
+// The tile is loaded when the object is attached to a window, from the module that made the
+// window (GWLP_HINSTANCE; the program's own when it is null), so that a program finds its own
+// bitmap without the framework's entry; SetTile names another bitmap, of another module too.
 // Between paints it keeps only the tile and its size; the enabled state, caption, font,
 // alignment and text colour are read at every paint. The tile is released when the window is
-// destroyed and loaded again, from the same bitmap, when the object is attached to its next
-// window; while it has none (it could not be loaded), the box paints on the dialog colour, as
-// the tiled dialog does. On a parent that is not tiled the caption block is still a patch of
-// stone on the dialog's colour.
+// destroyed and loaded again, from the same bitmap and module, when the object is attached to
+// its next window; while it has none (it could not be loaded), the box paints on the dialog
+// colour, as the tiled dialog does. On a parent that is not tiled the caption block is still a
+// patch of stone on the dialog's colour.
 // Messages on which the button itself would draw (focus, pushed state, enable, text, font, UI
 // state) are kept off the screen and repaint the box and the parent's background under it
 // instead; so does any move, resize or frame change in the parent (no bits are copied). A
@@ -60,8 +63,15 @@
 
 class CCustomGroupBox : public CButton {
 public:
-    // nBitmapID: the tile the parent repeats, loaded for every window of the object.
+    // nBitmapID: the tile the parent repeats, loaded for every window of the object from the
+    // module that made the window.
     explicit CCustomGroupBox(UINT nBitmapID = VELMORA_IDB_TILE);
+
+    // The tile from now on: bitmap nBitmapID of hModule, or of the module that made the window
+    // when hModule is null. Loaded at once, the box's own copy; TRUE if it loaded, and the box
+    // repaints. FALSE (no such bitmap, or no module: null and no window yet) keeps the tile it
+    // has. A module given stays in use for the object's next windows: keep it loaded.
+    BOOL SetTile(HINSTANCE hModule, UINT nBitmapID);
 
 protected:
     void OnPaint();
@@ -80,7 +90,8 @@ protected:
     void RepaintOverParent();
 
     // Data members
-    UINT m_nBitmapID;   // the tile's bitmap resource
+    UINT m_nBitmapID;                   // the tile's bitmap resource
+    HINSTANCE m_hTileModule = nullptr;  // its module; null: the module that made the window
     CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
     int m_cxTile = 0;   // 0 while there is no tile
     int m_cyTile = 0;
@@ -92,6 +103,7 @@ private:
     // (ButtonDrawHold.h); with a parent on another thread not held, and repainted over before
     // it returns.
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
+    HINSTANCE WindowModule() const;
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;
     // RepaintOverParent, while hWnd is still this object's and shown.

@@ -11,8 +11,9 @@ inline int WrapTile(int n, int nTile) {
     return r < 0 ? r + nTile : r;
 }
 
-// Loads bitmap nID into bmpTile unless it holds one already, and its size into cxTile and
-// cyTile: 0 and 0 when it cannot be loaded.
+// Loads bitmap nID of hModule (or of the resource module) into bmpTile unless it holds one
+// already, and its size into cxTile and cyTile: 0 and 0 when it cannot be loaded.
+void LoadTile(CBitmap& bmpTile, HINSTANCE hModule, UINT nID, int& cxTile, int& cyTile);
 void LoadTile(CBitmap& bmpTile, UINT nID, int& cxTile, int& cyTile);
 
 // Fills rc (in dc's logical units) with the tile as a window shows it that tiles from the

@@ -110,9 +110,13 @@ public:
     }
 
     // Bitmaps.
-    // The bitmap resource nIDResource (its low 16 bits) of the resource module.
+    // The bitmap resource nIDResource (its low 16 bits) of the resource module, or of hModule.
     BOOL LoadBitmap(UINT nIDResource) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
-        Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
+        return LoadBitmap(AfxGetResourceHandle(), nIDResource);
+    }
+    BOOL LoadBitmap(HINSTANCE hModule,
+                    UINT nIDResource) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
+        Attach(::LoadBitmapA(hModule, MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
         return m_hObject != nullptr;
     }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount,
