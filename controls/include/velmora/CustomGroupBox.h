@@ -86,6 +86,9 @@ protected:
     // A new window: the tile comes back if an earlier window released it.
     void PreSubclassWindow() override;
 
+    // The parent repaints its background under the control's window, and so the control.
+    void RepaintOverParent();
+
     // Data members
     UINT m_nBitmapID;                   // the tile's bitmap resource
     HINSTANCE m_hTileModule = nullptr;  // its module; null: the module that made the window
@@ -103,8 +106,6 @@ private:
     HINSTANCE WindowModule() const;
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;
-    // The parent repaints its background under the control's window, and so the control.
-    void RepaintOverParent();
     // RepaintOverParent, while hWnd is still this object's and shown.
     void RepaintOverParentIfShown(HWND hWnd);
 
