@@ -41,10 +41,9 @@
 // instead; so does any move, resize or frame change in the parent (no bits are copied). A
 // change it is not asked to show, of the font without redraw (WM_SETFONT) or of the alignment
 // or layout (WM_STYLECHANGED), has the parent repaint under the shown box at the next paint,
-// so that nothing of the old caption block stays. A
-// parent on another thread gets no hold (ButtonDrawHold.h): its notification handlers see the
-// window as it is, and the button's own look, drawn meanwhile, is repainted over before the
-// message returns.
+// so that nothing of the old caption block stays. A parent on another thread gets no hold
+// (ButtonDrawHold.h): its notification handlers see the window as it is, and the button's own
+// look, drawn meanwhile, is repainted over before the message returns.
 // Where it stops: a parent that scrolls its children's bits (ScrollWindowEx with
 // SW_SCROLLCHILDREN) must repaint them whole, as the copied block shows the old place's stone;
 // siblings that overlap the box need WS_CLIPSIBLINGS, or its paint covers them; with it, a box
@@ -86,6 +85,9 @@ protected:
     // A new window: the tile comes back if an earlier window released it.
     void PreSubclassWindow() override;
 
+    // The parent repaints its background under the control's window, and so the control.
+    void RepaintOverParent();
+
     // Data members
     UINT m_nBitmapID;                   // the tile's bitmap resource
     HINSTANCE m_hTileModule = nullptr;  // its module; null: the module that made the window
@@ -103,8 +105,6 @@ private:
     HINSTANCE WindowModule() const;
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;
-    // The parent repaints its background under the control's window, and so the control.
-    void RepaintOverParent();
     // RepaintOverParent, while hWnd is still this object's and shown.
     void RepaintOverParentIfShown(HWND hWnd);
 

@@ -20,5 +20,5 @@ void LoadTile(CBitmap& bmpTile, UINT nID, int& cxTile, int& cyTile);
 // device point ptOrigin of dc: the tile's pixel (0, 0) lies there and a whole number of tiles
 // from there. The pattern is anchored in device pixels, whatever dc's mapping. Without a tile
 // (cxTile or cyTile 0), the dialog colour.
-void FillWithTile(CDC& dc, const CRect& rc, const CBitmap& bmpTile, int cxTile, int cyTile,
+void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin);

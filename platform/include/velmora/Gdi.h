@@ -132,9 +132,8 @@ public:
     }
 
     // Brushes. A pattern brush keeps a copy of the bitmap: the bitmap stays free to use.
-    BOOL CreatePatternBrush(const CGdiObjectT<HBITMAP, true>& bitmap) requires(
-        t_bManaged&& std::is_same_v<H, HBRUSH>) {
-        Attach(::CreatePatternBrush(bitmap.m_hObject));
+    BOOL CreatePatternBrush(HBITMAP hBitmap) requires(t_bManaged&& std::is_same_v<H, HBRUSH>) {
+        Attach(::CreatePatternBrush(hBitmap));
         return m_hObject != nullptr;
     }
 
