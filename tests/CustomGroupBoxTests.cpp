@@ -1547,8 +1547,8 @@ TEST(CustomGroupBox, HeldMessageInsideAnotherKeepsTheOuterHold) {
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 230, cy = 50, px = 27, py = 31;
         CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON",
-                                BS_NOTIFY);
+        HWND hCtrl =
+            box.Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON", BS_NOTIFY);
         ASSERT_NE(hCtrl, nullptr);
         int nHooksAfter = -1;
         BOOL bVisibleAfter = FALSE;
@@ -1822,9 +1822,9 @@ INSTANTIATE_TEST_SUITE_P(
 // How a DC to print into maps, as a print preview may set it up.
 struct MappingCase {
     const char* label;
-    int nScale;   // device pixels per logical unit
-    int nFlip;    // 0: none; 1: x runs right to left; 2: y runs up
-    bool bWorld;  // the scale given by a world transform (GM_ADVANCED) instead
+    int nScale;                  // device pixels per logical unit
+    int nFlip;                   // 0: none; 1: x runs right to left; 2: y runs up
+    bool bWorld;                 // the scale given by a world transform (GM_ADVANCED) instead
     bool bWindowExtent = false;  // the axis turned round by the window extent, not the viewport's
 };
 
