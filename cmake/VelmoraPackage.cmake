@@ -1,8 +1,9 @@
 # The libraries a program of its own links, by the names it links them: Velmora::<name>, the
 # same from this source tree (add_subdirectory) as from an installed package (find_package).
 # Each is a target velmora_<name> whose public headers are a file set of type HEADERS under a
-# folder velmora/; a target joins the package by its name in this list.
-set(VELMORA_EXPORTED_TARGETS velmora_platform velmora_controls)
+# folder velmora/ (velmora_shared, the DLL, has the controls' <velmora/velmora.h>); a target joins
+# the package by its name in this list.
+set(VELMORA_EXPORTED_TARGETS velmora_platform velmora_controls velmora_shared)
 
 foreach(target ${VELMORA_EXPORTED_TARGETS})
     string(REGEX REPLACE "^velmora_" "" name ${target})

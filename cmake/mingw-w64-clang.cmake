@@ -50,3 +50,4 @@ string(JOIN " " CMAKE_CXX_FLAGS_INIT
 # lld; libstdc++ and libgcc from GCC's folder, and the winpthread that the posix libstdc++
 # calls (lld resolves archives in any order).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${velmora_gcc_dir} -lpthread")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")

@@ -298,8 +298,40 @@ bool MovesOrSizes(const WINDOWPOS& pos) {
 
 }  // namespace
 
-CCustomGroupBox::CCustomGroupBox(UINT nBitmapID) : m_nBitmapID(nBitmapID) {
-    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
+CCustomGroupBox::CCustomGroupBox(UINT nBitmapID) : m_nBitmapID(nBitmapID) {}
+
+// Loaded into a bitmap of its own first, so that a tile that cannot be loaded leaves the one
+// the box has.
+BOOL CCustomGroupBox::SetTile(HINSTANCE hModule, UINT nBitmapID) {
+    const HINSTANCE hFrom = hModule != nullptr ? hModule : WindowModule();
+    if (hFrom == nullptr) {
+        return FALSE;
+    }
+    CBitmap bmpTile;
+    int cxTile = 0;
+    int cyTile = 0;
+    LoadTile(bmpTile, hFrom, nBitmapID, cxTile, cyTile);
+    if (cxTile == 0 || cyTile == 0) {
+        return FALSE;
+    }
+    m_bmpTile.Attach(bmpTile.Detach());
+    m_cxTile = cxTile;
+    m_cyTile = cyTile;
+    m_hTileModule = hModule;
+    m_nBitmapID = nBitmapID;
+    if (m_hWnd != nullptr) {
+        InvalidateRect(nullptr, TRUE);
+    }
+    return TRUE;
+}
+
+// The module that made the window; a window made with none belongs to the program.
+HINSTANCE CCustomGroupBox::WindowModule() const {
+    if (m_hWnd == nullptr) {
+        return nullptr;
+    }
+    const auto hModule = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
+    return hModule != nullptr ? hModule : ::GetModuleHandleW(nullptr);
 }
 
 BEGIN_MESSAGE_MAP(CCustomGroupBox, CButton)
@@ -328,7 +360,8 @@ END_MESSAGE_MAP()
 
 // Once loaded, the tile stays until the window is destroyed.
 void CCustomGroupBox::PreSubclassWindow() {
-    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
+    LoadTile(m_bmpTile, m_hTileModule != nullptr ? m_hTileModule : WindowModule(), m_nBitmapID,
+             m_cxTile, m_cyTile);
 }
 
 void CCustomGroupBox::OnPaint() {

@@ -18,6 +18,11 @@ void WINAPI DeleteState(void* pState) noexcept {
     delete static_cast<ThreadState*>(pState);
 }
 
+DWORD StateSlot() {
+    static const DWORD s_nSlot = ::FlsAlloc(&DeleteState);
+    return s_nSlot;
+}
+
 }  // namespace
 
 // Each thread's state lives on the heap, in a fibre-local slot whose callback deletes it when
@@ -25,8 +30,8 @@ void WINAPI DeleteState(void* pState) noexcept {
 // end the emulated block can be freed before the object's destructor runs, which then writes
 // into freed memory (under Wine 10 a second thread with windows of its own crashed the process).
 ThreadState& State() {
-    static const DWORD s_nSlot = ::FlsAlloc(&DeleteState);
-    if (s_nSlot == FLS_OUT_OF_INDEXES) {
+    const DWORD nSlot = StateSlot();
+    if (nSlot == FLS_OUT_OF_INDEXES) {
         // No slot to be had: the state is kept for the thread's life, and never released.
         static thread_local ThreadState* t_pUnreleased = nullptr;
         if (t_pUnreleased == nullptr) {
@@ -34,15 +39,21 @@ ThreadState& State() {
         }
         return *t_pUnreleased;
     }
-    auto* pState = static_cast<ThreadState*>(::FlsGetValue(s_nSlot));
+    auto* pState = static_cast<ThreadState*>(::FlsGetValue(nSlot));
     if (pState == nullptr) {
         pState = new ThreadState;
-        ::FlsSetValue(s_nSlot, pState);
+        ::FlsSetValue(nSlot, pState);
     }
     return *pState;
 }
 
 }  // namespace afx
+
+void AfxReleaseThreadStates() {
+    if (const DWORD nSlot = afx::StateSlot(); nSlot != FLS_OUT_OF_INDEXES) {
+        ::FlsFree(nSlot);
+    }
+}
 
 using afx::State;
 

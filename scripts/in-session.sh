@@ -12,6 +12,19 @@
 set -euo pipefail
 # shellcheck source=scripts/preamble.sh
 . "$(dirname "$0")/preamble.sh"
+# Every process of the session is laid out without address-space randomisation: Debian 12's Wine
+# has no preloader, so the address it needs for the shared user data (0x7ffe0000) is claimed
+# only once its loader (at 0x7d000000) has a heap, half a megabyte that the kernel puts
+# anywhere in the gigabyte above the loader (measured: 0x8170c000 to 0xa102c000 in four
+# starts). About one start in a few thousand the heap covers that address, and the process
+# ends at once with status 1, saying nothing under WINEDEBUG=-all (its error: "failed to map
+# the shared user data"): a test that never ran, or a session that did not start.
+# Unrandomised, the heap follows the loader (0x7d005000). The setting passes to every process
+# the session starts.
+if (((0x$(cat /proc/self/personality) & 0x0040000) == 0)); then
+    exec setarch -R "$0" "$@"
+fi
+
 # Its lines speak for every make target that runs in a session: they carry the program's name.
 me=velmora
 # shellcheck source=scripts/wine-paths.sh

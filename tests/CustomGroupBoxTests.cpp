@@ -128,44 +128,79 @@ void OnTiledDialog(const BoxPlace& place, const std::function<void(const OpenBox
     });
 }
 
-TEST(CustomGroupBox, LoadsItsOwnTileFromTheResourceModule) {
-    ASSERT_EQ(LoadedTile().cx, 75);
-    CTestGroupBox box;
-    ASSERT_NE(box.m_bmpTile.GetSafeHandle(), nullptr);
-    EXPECT_EQ(box.m_cxTile, 75);
-    EXPECT_EQ(box.m_cyTile, 75);
-    EXPECT_EQ(box.m_hWnd, nullptr) << "no window of its own";
-
+// The pixels of a tile the box holds.
+Image HeldTile(const CBitmap& bmpTile, int cx, int cy) {
     HDC hdcScreen = ::GetDC(nullptr);
     HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    HGDIOBJ hOld = ::SelectObject(hdc, box.m_bmpTile.GetSafeHandle());
-    Image img = CaptureDC(hdc, RECT{0, 0, 75, 75});
+    HGDIOBJ hOld = ::SelectObject(hdc, bmpTile.GetSafeHandle());
+    Image img = CaptureDC(hdc, RECT{0, 0, cx, cy});
     ::SelectObject(hdc, hOld);
     ::DeleteDC(hdc);
     ::ReleaseDC(nullptr, hdcScreen);
-    EXPECT_TRUE(img.px == LoadedTile().px) << "the pixels of bitmap 129";
-
-    CTestGroupBox other;
-    EXPECT_NE(other.m_bmpTile.GetSafeHandle(), box.m_bmpTile.GetSafeHandle()) << "a copy each";
+    return img;
 }
 
-TEST(CustomGroupBox, WithoutTheBitmapHasNoTile) {
-    ScopedResourceModule module(Missing::Tile);
-    ASSERT_NE(module.Module(), nullptr);
-    CTestGroupBox box;
-    EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr);
-    EXPECT_EQ(box.m_cxTile, 0);
-    EXPECT_EQ(box.m_cyTile, 0);
+// The tile comes from the module that made the box's window, not from the framework's
+// resource module (here the program built without the bitmap, as in a program whose resources
+// the framework's entry never found): each box its own copy, and none before a window.
+TEST(CustomGroupBox, LoadsItsTileFromTheModuleThatMadeItsWindow) {
+    ASSERT_EQ(LoadedTile().cx, 75);
+    ScopedResourceModule without(Missing::Tile);
+    ASSERT_NE(without.Module(), nullptr);
+    const struct {
+        const char* label;
+        HINSTANCE hModule;
+        bool bTile;
+    } cases[] = {
+        {"made by the program", ::GetModuleHandleA(nullptr), true},
+        {"made by a module without the bitmap", without.Module(), false},
+        {"made with no module: the program's", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        CTestGroupBox box;
+        EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "nothing before a window";
+        HWND hCtrl = ::CreateWindowExA(0, "BUTTON", kCaption, WS_POPUP | BS_GROUPBOX, 0, 0, 100,
+                                       40, nullptr, nullptr, c.hModule, nullptr);
+        ASSERT_NE(hCtrl, nullptr);
+        ASSERT_TRUE(box.SubclassWindow(hCtrl));
+        if (c.bTile) {
+            ASSERT_NE(box.m_bmpTile.GetSafeHandle(), nullptr);
+            EXPECT_EQ(box.m_cxTile, 75);
+            EXPECT_EQ(box.m_cyTile, 75);
+            EXPECT_TRUE(HeldTile(box.m_bmpTile, 75, 75).px == LoadedTile().px)
+                << "the pixels of bitmap 129";
+        } else {
+            EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr);
+            EXPECT_EQ(box.m_cxTile, 0);
+            EXPECT_EQ(box.m_cyTile, 0);
+        }
+        CTestGroupBox other;
+        HWND hOther = ::CreateWindowExA(0, "BUTTON", kCaption, WS_POPUP | BS_GROUPBOX, 0, 0, 100,
+                                        40, nullptr, nullptr, c.hModule, nullptr);
+        ASSERT_TRUE(other.SubclassWindow(hOther));
+        if (c.bTile) {
+            EXPECT_NE(other.m_bmpTile.GetSafeHandle(), box.m_bmpTile.GetSafeHandle())
+                << "a copy each";
+        }
+        ::DestroyWindow(hOther);
+        ::DestroyWindow(hCtrl);
+    }
 }
 
 // The tile is the one object the control holds between paints: the window's destruction
-// releases it, and so does the object's when it never had a window.
+// releases it, and so does the object's when it was set but never had a window.
 TEST(CustomGroupBox, HoldsOnlyItsTileAndReleasesIt) {
     // The first bitmap a process loads sets up what later loads share: not the control's.
-    { CTestGroupBox warmUp; }
+    {
+        CTestGroupBox warmUp;
+        warmUp.SetTile(::GetModuleHandleA(nullptr), IDB_TILE);
+    }
     int nBefore = CountCreatableGdiObjects();
     {
         CTestGroupBox box;
+        EXPECT_EQ(CountCreatableGdiObjects(), nBefore) << "nothing before a window or a tile";
+        ASSERT_TRUE(box.SetTile(::GetModuleHandleA(nullptr), IDB_TILE));
         EXPECT_EQ(CountCreatableGdiObjects(), nBefore - 1);
     }
     EXPECT_EQ(CountCreatableGdiObjects(), nBefore);
@@ -1512,8 +1547,8 @@ TEST(CustomGroupBox, HeldMessageInsideAnotherKeepsTheOuterHold) {
     RunModal(dlg, [&](HWND hDlg) {
         const int cx = 230, cy = 50, px = 27, py = 31;
         CTestGroupBox box;
-        HWND hCtrl = box.Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON",
-                                BS_NOTIFY);
+        HWND hCtrl =
+            box.Create(hDlg, kCaption, {px, py, px + cx, py + cy}, true, "BUTTON", BS_NOTIFY);
         ASSERT_NE(hCtrl, nullptr);
         int nHooksAfter = -1;
         BOOL bVisibleAfter = FALSE;
@@ -1787,9 +1822,9 @@ INSTANTIATE_TEST_SUITE_P(
 // How a DC to print into maps, as a print preview may set it up.
 struct MappingCase {
     const char* label;
-    int nScale;   // device pixels per logical unit
-    int nFlip;    // 0: none; 1: x runs right to left; 2: y runs up
-    bool bWorld;  // the scale given by a world transform (GM_ADVANCED) instead
+    int nScale;                  // device pixels per logical unit
+    int nFlip;                   // 0: none; 1: x runs right to left; 2: y runs up
+    bool bWorld;                 // the scale given by a world transform (GM_ADVANCED) instead
     bool bWindowExtent = false;  // the axis turned round by the window extent, not the viewport's
 };
 
@@ -1974,6 +2009,48 @@ TEST(CustomGroupBox, SecondWindowOfTheObjectShowsItsStoneAgain) {
             EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
         }
     }
+}
+
+// A tile set at run time is the box's own copy of the bitmap, of the module given or of the
+// one that made the window, and the box continues the parent's stone with it at once and in
+// the object's next window; one that cannot be loaded leaves the tile the box has.
+TEST(CustomGroupBox, SetTileTakesAnotherBitmapAtRunTime) {
+    ASSERT_FALSE(TileShows(kLetters));
+    const HINSTANCE hProgram = ::GetModuleHandleA(nullptr);
+    HMODULE hWithout =
+        ::LoadLibraryExA(ProgramWithout(Missing::Tile).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(hWithout, nullptr);
+    CTestGroupBox box;
+    EXPECT_FALSE(box.SetTile(nullptr, IDB_TEST_TILE_64X40)) << "no module and no window";
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        SCOPED_TRACE(nRun == 1 ? "first window" : "second window");
+        CTestTiledDialog dlg(IDD_TEST_GROUPBOX, IDB_TEST_TILE_64X40);
+        dlg.m_clrText = kLetters;
+        RunModal(dlg, [&](HWND hDlg) {
+            HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
+            ASSERT_NE(hCtrl, nullptr);
+            if (nRun == 1) {
+                EXPECT_EQ(box.m_cxTile, 75) << "the constructor's bitmap";
+                EXPECT_FALSE(box.SetTile(hWithout, IDB_TILE));
+                EXPECT_FALSE(box.SetTile(hProgram, 4242)) << "no such bitmap";
+                EXPECT_EQ(box.m_cxTile, 75) << "kept";
+                ASSERT_TRUE(box.SetTile(hProgram, IDB_TILE));
+                const HBITMAP hOld = box.m_bmpTile.GetSafeHandle();
+                PaintNow(hDlg);
+                ASSERT_TRUE(box.SetTile(nullptr, IDB_TEST_TILE_64X40)) << "the window's module";
+                EXPECT_EQ(::GetObjectType(hOld), 0u) << "the old tile released";
+                EXPECT_TRUE(::GetUpdateRect(hCtrl, nullptr, FALSE)) << "a repaint asked for";
+            }
+            EXPECT_EQ(box.m_cxTile, 64);
+            EXPECT_EQ(box.m_cyTile, 40);
+            const OverTheParent shown =
+                ShowOverTheParent(OpenBox{dlg, hDlg, box, hCtrl}, Shown::OnScreen, false);
+            Scene s = SceneOf(hCtrl, kLetters);
+            s.pParent = &shown.parent;
+            EXPECT_TRUE(MatchesModel(shown.both, s, ExpectControl(s)));
+        });
+    }
+    ::FreeLibrary(hWithout);
 }
 
 // --- Other scripts and fonts, against the system's own group box -------------------------------

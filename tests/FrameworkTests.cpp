@@ -457,8 +457,9 @@ protected:
         if (nMsg == WM_DESTROY) {
             std::string entry = m_name + " WM_DESTROY";
             if (HWND hParent = ::GetParent(m_hWnd); hParent != nullptr) {
-                entry += CWnd::FromHandlePermanent(hParent) != nullptr ? ", its parent's object found"
-                                                                       : ", its parent's object gone";
+                entry += CWnd::FromHandlePermanent(hParent) != nullptr
+                             ? ", its parent's object found"
+                             : ", its parent's object gone";
             }
             m_log.push_back(entry);
         }

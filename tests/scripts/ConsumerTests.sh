@@ -17,19 +17,8 @@ unset MAKEFLAGS MFLAGS MAKELEVEL CMAKE_TOOLCHAIN_FILE
 
 # shellcheck source=tests/scripts/checks.sh
 . "$here/checks.sh"
-# Runs a command with its output in a log of the work folder: its status, and the log's tail
-# when it failed.
-logged() {  # logged NAME COMMAND...
-    local log=$work/$1.log
-    shift
-    "$@" >"$log" 2>&1
-    local st=$?
-    if [ "$st" -ne 0 ]; then tail -n 30 "$log" >&2; fi
-    echo "$st"
-}
 # The programs a build made, outside CMake's own checks of the compiler.
 programs() { (cd "$1" && find . -path '*/CMakeFiles' -prune -o -name '*.exe' -print | sort); }
-cached() { sed -n -E "s/^$2:[A-Z]+=(.*)/\1/p" "$1/CMakeCache.txt"; }
 
 # configure_and_build [CMAKE OPTIONS...]: the example's own configure and build in WORK/build.
 configure_and_build() {
@@ -71,8 +60,9 @@ package)
         lib/cmake/Velmora/VelmoraConfigVersion.cmake lib/cmake/Velmora/VelmoraTargets.cmake; do
         check "$f is installed" yes "$([ -f "$prefix/$f" ] && echo yes || echo no)"
     done
-    check "the two libraries are installed" "libvelmora_controls.a libvelmora_platform.a" \
-        "$(cd "$prefix/lib" && echo lib*.a)"
+    check "the libraries are installed, the DLL's import library beside them" \
+        "libvelmora.dll.a libvelmora_controls.a libvelmora_platform.a" "$(cd "$prefix/lib" && echo lib*.a)"
+    check "the DLL is installed" velmora.dll "$(cd "$prefix/bin" && echo *.dll)"
 
     # The version header's numbers are the package's version, and its version file takes what
     # the same major version gives.

@@ -64,6 +64,56 @@ exit_codes() {
         [ -e "$1/wine-base.env" ] && echo "$inner up" || echo "$inner gone"' "$insession" "$fixture")
     check "a joined session returns the command's status and stays up" "4 up" "$joined"
 
+    # Every process of a session is laid out without address-space randomisation, where Wine's
+    # start cannot lose the address of its shared user data to its own heap.
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    run "$insession" base --desktop -- bash -c 'echo "personality $(cat /proc/self/personality)"'
+    check "a session's command runs without address-space randomisation" yes \
+        "$([ $((0x${out##*personality } & 0x40000)) != 0 ] && echo yes || echo "no: $out")"
+
+    # wine-run and the tests' starts: a test program that never began its tests (Wine's start
+    # failed) is started once more, and named when it fails again; one that stopped halfway
+    # fails, whatever its status; one that ran them all keeps its status. A stand-in for Wine
+    # plays the program: it rewrites the file GoogleTest rewrites when its tests begin and
+    # deletes it at their end; told so, it fails to start, once or every time, or stops halfway.
+    local fake=$fixture/fake-test-program
+    mkdir -p "$fake"
+    cat >"$fake/wine64" <<'EOF'
+#!/bin/sh
+n=$(cat "$0.starts" 2>/dev/null || echo 0)
+echo $((n + 1)) >"$0.starts"
+case $1 in
+    unstarted) exit 1 ;;
+    unstarted-once) [ "$n" != 0 ] || exit 1 ;;
+esac
+f=$(printf '%s' "${TEST_PREMATURE_EXIT_FILE#Z:}" | tr '\\' /)
+printf 0 >"$f"
+[ "$1" != halfway ] || exit 0
+rm -f "$f"
+exit "$2"
+EOF
+    chmod +x "$fake/wine64"
+    local case
+    for case in \
+        "halfway 0 --gtest_filter=a|1|1|halfway ended (status 0) before its tests had all run" \
+        "whole 0 --gtest_filter=a|0|1|" \
+        "whole 3 --gtest_filter=a|3|1|" \
+        "unstarted-once 0 --gtest_filter=a|0|2|unstarted-once did not begin its tests (status 1): started once more" \
+        "unstarted 0 --gtest_filter=a|1|2|unstarted did not begin its tests again (status 1)" \
+        "unstarted 0|1|1|"; do
+        IFS='|' read -r args want starts says <<<"$case"
+        rm -f "$fake/wine64.starts"
+        # shellcheck disable=SC2086  # the stand-in's arguments
+        VELMORA_SESSION=fake VELMORA_WINE=$fake/wine64 run "$root/scripts/wine-run" $args
+        check "wine-run $args: its status" "$want" "$st"
+        check "wine-run $args: its starts" "$starts" "$(cat "$fake/wine64.starts")"
+        if [ -n "$says" ]; then
+            check "wine-run $args: says so" yes "$(contains "$out" "$says")"
+        else
+            check "wine-run $args: says nothing" "" "$out"
+        fi
+    done
+
     # scripts/test.sh on a tiny CTest tree: one ordinary test and one long one.
     printf 'add_test(one true)\nadd_test(two true)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
         >"$fixture/CTestTestfile.cmake"

@@ -27,21 +27,23 @@
 // that state (WM_QUERYUISTATE answers 0): there the underline always shows, as on the system's.
 // The enabled frame colours are fixed (white, light grey, black) and do not follow a high
 // contrast scheme as the system box's do; the disabled ones are the system's colours.
+// The tile is loaded when the object is attached to a window, from the module that made the
+// window (GWLP_HINSTANCE; the program's own when it is null), so that a program finds its own
+// bitmap without the framework's entry; SetTile names another bitmap, of another module too.
 // Between paints it keeps only the tile and its size; the enabled state, caption, font,
 // alignment and text colour are read at every paint. The tile is released when the window is
-// destroyed and loaded again, from the same bitmap, when the object is attached to its next
-// window; while it has none (it could not be loaded), the box paints on the dialog colour, as
-// the tiled dialog does. On a parent that is not tiled the caption block is still a patch of
-// stone on the dialog's colour.
+// destroyed and loaded again, from the same bitmap and module, when the object is attached to
+// its next window; while it has none (it could not be loaded), the box paints on the dialog
+// colour, as the tiled dialog does. On a parent that is not tiled the caption block is still a
+// patch of stone on the dialog's colour.
 // Messages on which the button itself would draw (focus, pushed state, enable, text, font, UI
 // state) are kept off the screen and repaint the box and the parent's background under it
 // instead; so does any move, resize or frame change in the parent (no bits are copied). A
 // change it is not asked to show, of the font without redraw (WM_SETFONT) or of the alignment
 // or layout (WM_STYLECHANGED), has the parent repaint under the shown box at the next paint,
-// so that nothing of the old caption block stays. A
-// parent on another thread gets no hold (ButtonDrawHold.h): its notification handlers see the
-// window as it is, and the button's own look, drawn meanwhile, is repainted over before the
-// message returns.
+// so that nothing of the old caption block stays. A parent on another thread gets no hold
+// (ButtonDrawHold.h): its notification handlers see the window as it is, and the button's own
+// look, drawn meanwhile, is repainted over before the message returns.
 // Where it stops: a parent that scrolls its children's bits (ScrollWindowEx with
 // SW_SCROLLCHILDREN) must repaint them whole, as the copied block shows the old place's stone;
 // siblings that overlap the box need WS_CLIPSIBLINGS, or its paint covers them; with it, a box
@@ -60,8 +62,15 @@
 
 class CCustomGroupBox : public CButton {
 public:
-    // nBitmapID: the tile the parent repeats, loaded for every window of the object.
+    // nBitmapID: the tile the parent repeats, loaded for every window of the object from the
+    // module that made the window.
     explicit CCustomGroupBox(UINT nBitmapID = VELMORA_IDB_TILE);
+
+    // The tile from now on: bitmap nBitmapID of hModule, or of the module that made the window
+    // when hModule is null. Loaded at once, the box's own copy; TRUE if it loaded, and the box
+    // repaints. FALSE (no such bitmap, or no module: null and no window yet) keeps the tile it
+    // has. A module given stays in use for the object's next windows: keep it loaded.
+    BOOL SetTile(HINSTANCE hModule, UINT nBitmapID);
 
 protected:
     void OnPaint();
@@ -76,8 +85,12 @@ protected:
     // A new window: the tile comes back if an earlier window released it.
     void PreSubclassWindow() override;
 
+    // The parent repaints its background under the control's window, and so the control.
+    void RepaintOverParent();
+
     // Data members
-    UINT m_nBitmapID;   // the tile's bitmap resource
+    UINT m_nBitmapID;                   // the tile's bitmap resource
+    HINSTANCE m_hTileModule = nullptr;  // its module; null: the module that made the window
     CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
     int m_cxTile = 0;   // 0 while there is no tile
     int m_cyTile = 0;
@@ -89,10 +102,9 @@ private:
     // (ButtonDrawHold.h); with a parent on another thread not held, and repainted over before
     // it returns.
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
+    HINSTANCE WindowModule() const;
     void CopyControlFont(CFont& font) const;
     CRect InParent(CRect rcOnScreen) const;
-    // The parent repaints its background under the control's window, and so the control.
-    void RepaintOverParent();
     // RepaintOverParent, while hWnd is still this object's and shown.
     void RepaintOverParentIfShown(HWND hWnd);
 

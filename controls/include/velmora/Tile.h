@@ -11,13 +11,14 @@ inline int WrapTile(int n, int nTile) {
     return r < 0 ? r + nTile : r;
 }
 
-// Loads bitmap nID into bmpTile unless it holds one already, and its size into cxTile and
-// cyTile: 0 and 0 when it cannot be loaded.
+// Loads bitmap nID of hModule (or of the resource module) into bmpTile unless it holds one
+// already, and its size into cxTile and cyTile: 0 and 0 when it cannot be loaded.
+void LoadTile(CBitmap& bmpTile, HINSTANCE hModule, UINT nID, int& cxTile, int& cyTile);
 void LoadTile(CBitmap& bmpTile, UINT nID, int& cxTile, int& cyTile);
 
 // Fills rc (in dc's logical units) with the tile as a window shows it that tiles from the
 // device point ptOrigin of dc: the tile's pixel (0, 0) lies there and a whole number of tiles
 // from there. The pattern is anchored in device pixels, whatever dc's mapping. Without a tile
 // (cxTile or cyTile 0), the dialog colour.
-void FillWithTile(CDC& dc, const CRect& rc, const CBitmap& bmpTile, int cxTile, int cyTile,
+void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin);

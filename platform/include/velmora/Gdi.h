@@ -110,9 +110,13 @@ public:
     }
 
     // Bitmaps.
-    // The bitmap resource nIDResource (its low 16 bits) of the resource module.
+    // The bitmap resource nIDResource (its low 16 bits) of the resource module, or of hModule.
     BOOL LoadBitmap(UINT nIDResource) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
-        Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
+        return LoadBitmap(AfxGetResourceHandle(), nIDResource);
+    }
+    BOOL LoadBitmap(HINSTANCE hModule,
+                    UINT nIDResource) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
+        Attach(::LoadBitmapA(hModule, MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
         return m_hObject != nullptr;
     }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount,
@@ -128,9 +132,8 @@ public:
     }
 
     // Brushes. A pattern brush keeps a copy of the bitmap: the bitmap stays free to use.
-    BOOL CreatePatternBrush(const CGdiObjectT<HBITMAP, true>& bitmap) requires(
-        t_bManaged&& std::is_same_v<H, HBRUSH>) {
-        Attach(::CreatePatternBrush(bitmap.m_hObject));
+    BOOL CreatePatternBrush(HBITMAP hBitmap) requires(t_bManaged&& std::is_same_v<H, HBRUSH>) {
+        Attach(::CreatePatternBrush(hBitmap));
         return m_hObject != nullptr;
     }
 

@@ -15,6 +15,11 @@ class CDataExchange;
 // The window procedure of every window that has a CWnd attached.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
 
+// For a DLL built on the framework, as it is freed while the process goes on (DllMain's
+// DLL_PROCESS_DETACH): each thread's state goes, and with it the callback in the DLL's code that
+// would release it when its thread ends. No window may be attached by then.
+void AfxReleaseThreadStates();
+
 class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
