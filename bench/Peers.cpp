@@ -2,6 +2,9 @@
 
 #include <uxtheme.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include <velmora/Tile.h>
@@ -63,13 +66,17 @@ struct Caption {
     int cyHalf = 0;
 };
 
+// The caption read once; measured in hFont, or in the DC's own font when it is null.
 Caption MeasureCaption(HWND hWnd, CDC& dc, HFONT hFont) {
     Caption caption;
-    caption.text.resize(static_cast<size_t>(::GetWindowTextLengthA(hWnd)) + 1);
-    caption.text.resize(static_cast<size_t>(
-        ::GetWindowTextA(hWnd, caption.text.data(), static_cast<int>(caption.text.size()))));
+    char szCaption[256];
+    caption.text.assign(szCaption, static_cast<size_t>(std::max(
+                                       ::GetWindowTextA(hWnd, szCaption, sizeof szCaption), 0)));
     CRect rc;
-    auto fontSelected = dc.SelectObject(CFontHandle(hFont));
+    std::optional<CSelection<HFONT>> fontSelected;
+    if (hFont != nullptr) {
+        fontSelected.emplace(dc, hFont);
+    }
     dc.DrawText(caption.text.c_str(), static_cast<int>(caption.text.size()), rc,
                 DT_CALCRECT | DT_SINGLELINE);
     caption.rcBlock = CRect(kCaptionLeft, 0, kCaptionLeft + rc.Width() + 4, rc.Height());
@@ -92,14 +99,11 @@ void AskColour(HWND hWnd, HDC hdc) {
 }
 
 // The custom box's enabled frames, outermost first, from rc's top half a caption down.
-void DrawFrames(CDC& dc, CRect rc) {
+void DrawFrames(CDC& dc, const CRect& rc) {
     static constexpr COLORREF kFrames[3][2] = {{RGB(255, 255, 255), RGB(0, 0, 0)},
                                                {RGB(192, 192, 192), RGB(192, 192, 192)},
                                                {RGB(0, 0, 0), RGB(255, 255, 255)}};
-    for (const auto& frame : kFrames) {
-        dc.Draw3dRect(rc, frame[0], frame[1]);
-        rc.InflateRect(-1, -1);
-    }
+    dc.DrawNestedFrames(rc, kFrames, static_cast<int>(std::size(kFrames)));
 }
 
 // Frames and caption on a DC that already shows the stone everywhere: the frames stay out of
@@ -211,16 +215,20 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         if (::GetObjectA(m_hFont, sizeof lf, &lf) == sizeof lf) {
             font.CreateFontIndirect(&lf);
         }
-        Caption caption = MeasureCaption(m_hWnd, dc, font);
         watch.Lap(kStepMeasure);
 
+        // The surface first, measured on with the font it draws with, selected into it once.
         CDC dcSurface;
         dcSurface.CreateCompatibleDC(&dc);
+        watch.Lap(kStepSurface);
+        auto fontSelected = dcSurface.SelectObject(font);
+        Caption caption = MeasureCaption(m_hWnd, dcSurface, nullptr);
+        watch.Lap(kStepMeasure);
+
         const CRect rcSurface(0, 0, caption.rcBlock.Width(), caption.rcBlock.Height());
         CBitmap bmpSurface;
         bmpSurface.CreateDIBSection(&dc, rcSurface.Width(), rcSurface.Height());
         auto bmpSelected = dcSurface.SelectObject(bmpSurface);
-        dcSurface.SetMapMode(dc.GetMapMode());
         watch.Lap(kStepSurface);
 
         POINT pt = PlaceInParent(m_hWnd);
@@ -229,7 +237,6 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dcSurface);
-        auto fontSelected = dcSurface.SelectObject(font);
         watch.Lap(kStepColour);
 
         CRect rcText = rcSurface;

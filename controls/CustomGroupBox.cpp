@@ -405,8 +405,8 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // The access key's underline only while the window's state shows keyboard cues.
     const bool bHideAccessKey = (SendMessage(WM_QUERYUISTATE) & UISF_HIDEACCEL) != 0;
     // On a plain DC the surface takes no mapping and the copy no change of units: nothing of
-    // the DC's state is saved, set or read back (a saved and restored state costs more than
-    // all the rest of the paint's bookkeeping under Wine).
+    // either DC's state is saved or set and no unit converted (a saved and restored state costs
+    // more than all the rest of the paint's bookkeeping under Wine).
     const bool bPlain = IsPlain(dc);
 
     // The caption surface, measured on with the font it draws with, selected into it once: at
