@@ -1,7 +1,8 @@
 /* velmora.dll loaded and freed while the program goes on, twice: its functions found by their
  * plain names, a box on a thread that outlives the library, and the class gone with the library
- * and back with it. A library that left its class or its threads' callbacks behind pointing into
- * freed code fails a check here or crashes the program. Exit code: the count of failed checks. */
+ * and back with it; and the name taken by the program first. A library that left its class or its
+ * threads' callbacks behind pointing into freed code fails a check here or crashes the program.
+ * Exit code: the count of failed checks. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -31,6 +32,11 @@ static DWORD WINAPI WorkerProc(void* pv) {
     return 0;
 }
 
+/* The library's registration, found by its plain name. */
+static PFNREGISTER RegisterOf(HMODULE hLibrary) {
+    return (PFNREGISTER)(void (*)(void))GetProcAddress(hLibrary, "VelmoraGroupBox_Register");
+}
+
 static void LoadUseFree(int nRound) {
     HMODULE hLibrary = LoadLibraryW(L"velmora.dll");
     CHECK(hLibrary != NULL, "the library loads");
@@ -45,8 +51,7 @@ static void LoadUseFree(int nRound) {
             printf("FAILED round %d: no export named %s\n", nRound, kNames[i]);
         }
     }
-    PFNREGISTER pfnRegister =
-        (PFNREGISTER)(void (*)(void))GetProcAddress(hLibrary, "VelmoraGroupBox_Register");
+    PFNREGISTER pfnRegister = RegisterOf(hLibrary);
     CHECK(pfnRegister != NULL && pfnRegister(), "the class is registered");
 
     Worker worker = {CreateEventW(NULL, TRUE, FALSE, NULL), CreateEventW(NULL, TRUE, FALSE, NULL),
@@ -67,8 +72,28 @@ static void LoadUseFree(int nRound) {
     CloseHandle(worker.hFreed);
 }
 
+/* A class of the name that the program registered first: the library says so and leaves it,
+ * and takes the name once it is free. */
+static void NameTaken(void) {
+    const HINSTANCE hInstance = GetModuleHandleW(NULL);
+    WNDCLASSEXW wc = {
+        sizeof wc, CS_GLOBALCLASS, DefWindowProcW,          0,   0, hInstance, NULL, NULL,
+        NULL,      NULL,           VELMORA_GROUPBOX_CLASSW, NULL};
+    CHECK(RegisterClassExW(&wc) != 0, "the program takes the class's name");
+    HMODULE hLibrary = LoadLibraryW(L"velmora.dll");
+    PFNREGISTER pfnRegister = RegisterOf(hLibrary);
+    CHECK(pfnRegister != NULL && !pfnRegister(), "the name is another module's class");
+    CHECK(GetClassInfoExW(hInstance, VELMORA_GROUPBOX_CLASSW, &wc) &&
+              wc.lpfnWndProc == DefWindowProcW,
+          "which stays the program's");
+    UnregisterClassW(VELMORA_GROUPBOX_CLASSW, hInstance);
+    CHECK(pfnRegister != NULL && pfnRegister(), "the name free, the library's class");
+    FreeLibrary(hLibrary);
+}
+
 int main(void) {
     LoadUseFree(1);
     LoadUseFree(2);
+    NameTaken();
     return Verdict();
 }
