@@ -528,6 +528,25 @@ TEST(CustomGroupBox, CaptionWiderThanTheControlIsCutOffAtItsEdge) {
     });
 }
 
+// A caption of many letters, longer than any the demo has, shows whole: every letter, up to the
+// last, over the stone, the block as wide as its whole extent.
+TEST(CustomGroupBox, CaptionOfManyLettersShowsWhole) {
+    ASSERT_FALSE(TileShows(kLetters));
+    std::string caption;
+    while (caption.size() < 150) {
+        caption += "il.";
+    }
+    const int cx = 460, cy = 40, px = 10, py = 30;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}, .caption = caption.c_str()},
+                  [&](const OpenBox& o) {
+                      const ControlView v = o.View();
+                      ASSERT_EQ(v.s.caption, caption);
+                      ASSERT_LT(kCaptionLeft + v.e.w + 4, cx) << "the whole caption fits";
+                      EXPECT_GT(Count(LettersOnScreen(v.screen, v.s, v.e, kLetters)), 0);
+                      EXPECT_TRUE(MatchesModel(v));
+                  });
+}
+
 // Disabled, the frames take system colours and the caption is grey, embossed, and deaf to
 // the dialog's text colour; every change of state repaints the whole control.
 // The system's grey text colour set apart from the button shadow's (under the classic colours
