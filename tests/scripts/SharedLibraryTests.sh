@@ -13,9 +13,10 @@ objdump=${VELMORA_OBJDUMP:-x86_64-w64-mingw32-objdump}
 . "$here/checks.sh"
 
 table=$("$objdump" -p "$dll") || { echo "FAIL $dll cannot be read"; exit 1; }
-# The names of the export table, as GNU objdump lists them (its [Ordinal/Name Pointer] table) or
-# LLVM's (ordinal, address and name), and the header's declarations.
-exported=$( (sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' <<<"$table"
+# The names of the export table, as GNU objdump lists them (its [Ordinal/Name Pointer] table,
+# each name the last field of its line: the objdump of Debian 13 puts the biased ordinal and the
+# hint before it) or LLVM's (ordinal, address and name), and the header's declarations.
+exported=$( (sed -n -E '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]+\].*[[:space:]]([^[:space:]]+)$/\1/p' <<<"$table"
              sed -n -E '/^ *Ordinal +RVA +Name$/,/^$/s/^ *[0-9]+ +0x[0-9a-f]+ +//p' <<<"$table") | sort | xargs)
 declared=$(sed -n -E 's/^VELMORA_API .* VELMORA_CALL ([A-Za-z_]+)\(.*/\1/p' "$header" | sort | xargs)
 check "the header declares functions" yes "$([ -n "$declared" ] && echo yes || echo no)"
