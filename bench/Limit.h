@@ -4,9 +4,10 @@
 // stone filled with a pattern brush, the colour asked of the parent, the caption drawn, three
 // frames, one copy onto the control, everything released; and the caption (as wide text),
 // place, enabled state, style and keyboard cues read once each, and the glyph metrics of the
-// caption's first and last letter, by which the box widens its block for italic letters. It paints what the box paints on a plain window DC (the
-// bench checks that pixel for pixel) and nothing of what the box does for printing into
-// mapped, mirrored or transformed DCs; the box is measured against it.
+// caption's first and last letter, by which the box widens its block for italic letters. It paints
+// what the box paints on a plain window DC (the bench checks that pixel for pixel) and nothing of
+// what the box does for printing into mapped, mirrored or transformed DCs; the box is measured
+// against it.
 #pragma once
 
 #include <windows.h>

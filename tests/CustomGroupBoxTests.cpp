@@ -160,8 +160,8 @@ TEST(CustomGroupBox, LoadsItsTileFromTheModuleThatMadeItsWindow) {
         SCOPED_TRACE(c.label);
         CTestGroupBox box;
         EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "nothing before a window";
-        HWND hCtrl = ::CreateWindowExA(0, "BUTTON", kCaption, WS_POPUP | BS_GROUPBOX, 0, 0, 100,
-                                       40, nullptr, nullptr, c.hModule, nullptr);
+        HWND hCtrl = ::CreateWindowExA(0, "BUTTON", kCaption, WS_POPUP | BS_GROUPBOX, 0, 0, 100, 40,
+                                       nullptr, nullptr, c.hModule, nullptr);
         ASSERT_NE(hCtrl, nullptr);
         ASSERT_TRUE(box.SubclassWindow(hCtrl));
         if (c.bTile) {
