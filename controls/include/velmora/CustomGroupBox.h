@@ -119,7 +119,7 @@ private:
     // it returns.
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
     HINSTANCE WindowModule() const;
-    void CopyControlFont(CFont& font) const;
+    CFontHandle CopyControlFont(CFont& fontCopy) const;
     CRect InParent(CRect rcOnScreen) const;
     // RepaintOverParent, while hWnd is still this object's and shown.
     void RepaintOverParentIfShown(HWND hWnd);
