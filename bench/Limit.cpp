@@ -67,8 +67,8 @@ void DrawFrames(HDC hdc, int x, int y, int cx, int cy, const Frames& frames) {
 }  // namespace
 
 CLimitBox::CLimitBox(HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : m_hFont(hFont) {
-    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+    : m_hFont(hFont), m_tile(IDB_TILE) {
+    m_tile.Load(AfxGetResourceHandle());
     m_hWnd = CreateChildWindow(kLimitClass, &CLimitBox::WndProc, hParent, rc, pszCaption, this);
 }
 
@@ -200,11 +200,11 @@ void CLimitBox::Paint(HDC hdc) {
     RECT rcSurface = {0, 0, cxSurface, cyBlock};
     // The stone the parent shows under the block: the tile's pixel (0, 0) at the parent's
     // client origin. The surface is ours, so its brush origin need not come back.
-    if (m_cxTile > 0 && m_cyTile > 0) {
+    if (m_tile.Width() > 0 && m_tile.Height() > 0) {
         CBrush brTile;
-        brTile.CreatePatternBrush(m_bmpTile);
-        ::SetBrushOrgEx(dcSurface, WrapTile(-ptPlace.x - xSurface, m_cxTile),
-                        WrapTile(-ptPlace.y, m_cyTile), nullptr);
+        brTile.CreatePatternBrush(m_tile.GetBitmap());
+        ::SetBrushOrgEx(dcSurface, WrapTile(-ptPlace.x - xSurface, m_tile.Width()),
+                        WrapTile(-ptPlace.y, m_tile.Height()), nullptr);
         dcSurface.FillRect(&rcSurface, brTile);
     }
 

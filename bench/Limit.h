@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <velmora/Gdi.h>
+#include <velmora/Tile.h>
 
 class CLimitBox {
 public:
@@ -32,7 +33,5 @@ private:
     // Data members
     HWND m_hWnd = nullptr;
     HFONT m_hFont;
-    CBitmap m_bmpTile;  // kept between paints, as the box keeps it
-    int m_cxTile = 0;
-    int m_cyTile = 0;
+    CTile m_tile;  // kept between paints, as the box keeps it
 };

@@ -144,8 +144,8 @@ private:
 }  // namespace
 
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : m_kind(kind), m_hFont(hFont) {
-    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+    : m_kind(kind), m_hFont(hFont), m_tile(IDB_TILE) {
+    m_tile.Load(AfxGetResourceHandle());
     m_hWnd = CreateChildWindow(kPeerClass, &CPeer::WndProc, hParent, rc, pszCaption, this);
 }
 
@@ -232,8 +232,7 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepSurface);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile,
-                     CPoint(-(pt.x + kCaptionLeft), -pt.y));
+        m_tile.Fill(dcSurface, rcSurface, CPoint(-(pt.x + kCaptionLeft), -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dcSurface);
@@ -269,7 +268,7 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepSurface);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dcSurface, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
+        m_tile.Fill(dcSurface, rcClient, CPoint(-pt.x, -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dcSurface);
@@ -300,7 +299,7 @@ void CPeer::PaintBuffered(CDC& dc, const CRect& rcClient) {
         CDC dcBuffer(buffer.Dc());
         {
             POINT pt = PlaceInParent(m_hWnd);
-            FillWithTile(dcBuffer, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
+            m_tile.Fill(dcBuffer, rcClient, CPoint(-pt.x, -pt.y));
             watch.Lap(kStepStone);
 
             AskColour(m_hWnd, dcBuffer);
@@ -328,7 +327,7 @@ void CPeer::PaintDirect(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepDraw);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dc, caption.rcBlock, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
+        m_tile.Fill(dc, caption.rcBlock, CPoint(-pt.x, -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dc);

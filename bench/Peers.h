@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <velmora/Gdi.h>
+#include <velmora/Tile.h>
 
 // The steps of a paint, as the step table names them.
 enum PaintStep {
@@ -64,8 +65,6 @@ private:
     PeerKind m_kind;
     HWND m_hWnd = nullptr;
     HFONT m_hFont;
-    CBitmap m_bmpTile;  // kept between paints, as the custom box keeps it
-    int m_cxTile = 0;
-    int m_cyTile = 0;
+    CTile m_tile;  // kept between paints, as the custom box keeps it
     StepTimes* m_pSteps = nullptr;
 };
