@@ -31,7 +31,7 @@ protected:
         auto* pThis = static_cast<CBenchDialog*>(CWnd::FromHandlePermanent(hDlg));
         PaintNow(hDlg);
         pThis->m_report.paints = MeasureGroupBoxes(hDlg);
-        pThis->m_report.rows.push_back(MeasureErase(hDlg));
+        pThis->m_report.rows = MeasureErase(hDlg);
         pThis->m_report.peers = MeasurePeers(hDlg);
         ::EndDialog(hDlg, IDOK);
     }

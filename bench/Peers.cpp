@@ -9,7 +9,7 @@
 
 #include <velmora/Tile.h>
 
-#include "ChildWindow.h"
+#include "Frames.h"
 #include "Timing.h"
 #include "resource.h"
 
@@ -37,7 +37,6 @@ const char* PeerName(PeerKind kind) {
 
 namespace {
 
-constexpr const char* kPeerClass = "VelmoraBenchPeer";
 // Where the caption block starts on the control, as on the custom box.
 constexpr int kCaptionLeft = 10;
 
@@ -100,10 +99,7 @@ void AskColour(HWND hWnd, HDC hdc) {
 
 // The custom box's enabled frames, outermost first, from rc's top half a caption down.
 void DrawFrames(CDC& dc, const CRect& rc) {
-    static constexpr COLORREF kFrames[3][2] = {{RGB(255, 255, 255), RGB(0, 0, 0)},
-                                               {RGB(192, 192, 192), RGB(192, 192, 192)},
-                                               {RGB(0, 0, 0), RGB(255, 255, 255)}};
-    dc.DrawNestedFrames(rc, kFrames, static_cast<int>(std::size(kFrames)));
+    dc.DrawNestedFrames(rc, kEnabledFrames.clr, static_cast<int>(std::size(kEnabledFrames.clr)));
 }
 
 // Frames and caption on a DC that already shows the stone everywhere: the frames stay out of
@@ -144,46 +140,16 @@ private:
 }  // namespace
 
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : m_kind(kind), m_hFont(hFont), m_tile(IDB_TILE) {
+    : CBenchWindow(hParent, rc, pszCaption, hFont), m_kind(kind), m_tile(IDB_TILE) {
     m_tile.Load(AfxGetResourceHandle());
-    m_hWnd = CreateChildWindow(kPeerClass, &CPeer::WndProc, hParent, rc, pszCaption, this);
-}
-
-CPeer::~CPeer() {
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
 }
 
 bool CPeer::PaintsWholeWindow() const {
     return m_kind == PeerKind::kDoubleBuffered || m_kind == PeerKind::kBufferedPaint;
 }
 
-LRESULT CALLBACK CPeer::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
-    auto* pThis = static_cast<CPeer*>(ChildObject(hWnd, nMsg, lParam));
-    if (pThis != nullptr) {
-        switch (nMsg) {
-            case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC hdc = ::BeginPaint(hWnd, &ps);
-                {
-                    CDC dc(hdc);
-                    pThis->Paint(dc);
-                }
-                ::EndPaint(hWnd, &ps);
-                return 0;
-            }
-            case WM_NCDESTROY:
-                pThis->m_hWnd = nullptr;
-                break;
-            default:
-                break;
-        }
-    }
-    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
-void CPeer::Paint(CDC& dc) {
+void CPeer::Paint(HDC hdc) {
+    CDC dc(hdc);
     CRect rcClient;
     ::GetClientRect(m_hWnd, rcClient);
     switch (m_kind) {

@@ -8,6 +8,8 @@
 #include <velmora/Gdi.h>
 #include <velmora/Tile.h>
 
+#include "BenchWindow.h"
+
 // The steps of a paint, as the step table names them.
 enum PaintStep {
     kStepMeasure,
@@ -38,14 +40,10 @@ const char* PeerName(PeerKind kind);
 
 // A child window of the tiled parent, at rc in its client area, that paints the look its
 // kind's way. The caption is its window text; the font is borrowed and must outlive it.
-class CPeer {
+class CPeer : public CBenchWindow {
 public:
     CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont);
-    ~CPeer();
-    CPeer(const CPeer&) = delete;
-    CPeer& operator=(const CPeer&) = delete;
 
-    HWND Handle() const { return m_hWnd; }
     PeerKind Kind() const { return m_kind; }
     // Whether it paints every pixel of its window; otherwise, like the custom box, it leaves
     // the parent's background to show inside its frames.
@@ -53,9 +51,10 @@ public:
     // While set, every paint adds the time of its steps to *pSteps.
     void TimeSteps(StepTimes* pSteps) { m_pSteps = pSteps; }
 
+protected:
+    void Paint(HDC hdc) override;
+
 private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
-    void Paint(CDC& dc);
     void PaintCaptionSurface(CDC& dc, const CRect& rcClient);
     void PaintDoubleBuffered(CDC& dc, const CRect& rcClient);
     void PaintBuffered(CDC& dc, const CRect& rcClient);
@@ -63,8 +62,6 @@ private:
 
     // Data members
     PeerKind m_kind;
-    HWND m_hWnd = nullptr;
-    HFONT m_hFont;
     CTile m_tile;  // kept between paints, as the custom box keeps it
     StepTimes* m_pSteps = nullptr;
 };
