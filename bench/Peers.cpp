@@ -137,6 +137,22 @@ private:
     HDC m_hdc = nullptr;
 };
 
+// The whole look on a DC of the control's size that holds nothing yet: the stone at the
+// control's place, the colour and the font, then the frames and the caption.
+void ComposeWhole(CDC& dcTo, HWND hWnd, HFONT hFont, const CTile& tile, const CRect& rcClient,
+                  Caption& caption, CStopwatch& watch) {
+    POINT pt = PlaceInParent(hWnd);
+    tile.Fill(dcTo, rcClient, CPoint(-pt.x, -pt.y));
+    watch.Lap(kStepStone);
+
+    AskColour(hWnd, dcTo);
+    auto fontSelected = dcTo.SelectObject(CFontHandle(hFont));
+    watch.Lap(kStepColour);
+
+    DrawFramesAndCaption(dcTo, rcClient, caption);
+    watch.Lap(kStepDraw);
+}
+
 }  // namespace
 
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
@@ -233,16 +249,7 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         auto bmpSelected = dcSurface.SelectObject(bmpSurface);
         watch.Lap(kStepSurface);
 
-        POINT pt = PlaceInParent(m_hWnd);
-        m_tile.Fill(dcSurface, rcClient, CPoint(-pt.x, -pt.y));
-        watch.Lap(kStepStone);
-
-        AskColour(m_hWnd, dcSurface);
-        auto fontSelected = dcSurface.SelectObject(CFontHandle(m_hFont));
-        watch.Lap(kStepColour);
-
-        DrawFramesAndCaption(dcSurface, rcClient, caption);
-        watch.Lap(kStepDraw);
+        ComposeWhole(dcSurface, m_hWnd, m_hFont, m_tile, rcClient, caption, watch);
 
         dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcSurface, 0, 0, SRCCOPY);
         watch.Lap(kStepCopy);
@@ -263,18 +270,7 @@ void CPeer::PaintBuffered(CDC& dc, const CRect& rcClient) {
             return;  // nothing painted: the bench's pixel check refuses this peer
         }
         CDC dcBuffer(buffer.Dc());
-        {
-            POINT pt = PlaceInParent(m_hWnd);
-            m_tile.Fill(dcBuffer, rcClient, CPoint(-pt.x, -pt.y));
-            watch.Lap(kStepStone);
-
-            AskColour(m_hWnd, dcBuffer);
-            auto fontSelected = dcBuffer.SelectObject(CFontHandle(m_hFont));
-            watch.Lap(kStepColour);
-
-            DrawFramesAndCaption(dcBuffer, rcClient, caption);
-            watch.Lap(kStepDraw);
-        }
+        ComposeWhole(dcBuffer, m_hWnd, m_hFont, m_tile, rcClient, caption, watch);
         buffer.End();
         watch.Lap(kStepCopy);
     }
