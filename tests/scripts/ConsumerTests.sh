@@ -8,9 +8,11 @@
 #                 each configuration of the example finding its own
 #   pkgconfig     no CMake: the installed package's pkg-config files, windres and one line of g++
 #                 (the README's), and the C program on the DLL's pkg-config file
+#   archive       the SDK archive make dist writes, made from this build and unpacked into a
+#                 fresh folder of another name: the example built on it with CMake, and without
 # Each leaves its program in WORK/ROUTE/EXAMPLE/build, which ConsumerExampleTests.cpp runs.
 # "readme" checks that the README's lines for the examples are theirs, as they stand there.
-#   ConsumerTests.sh subdirectory|package|configs|pkgconfig WORK BUILD TOOLCHAIN GENERATOR BUILD_TYPE
+#   ConsumerTests.sh subdirectory|package|configs|pkgconfig|archive WORK BUILD TOOLCHAIN GENERATOR BUILD_TYPE
 #   ConsumerTests.sh readme WORK
 # VELMORA_WINDRES names the build's resource compiler, whose prefix names its MinGW-w64.
 set -uo pipefail
@@ -218,6 +220,35 @@ pkgconfig)
             -I"$c" "$c/GroupBoxC.c" "$work/GroupBoxC.o" -o "$work/GroupBoxC.exe" -static $(flags --cflags --libs) -lgdi32)"
     check "it imports the DLL" yes \
         "$("$triple-objdump" -p "$work/GroupBoxC.exe" | grep -qi 'DLL Name: velmora.dll' && echo yes || echo no)"
+    ;;
+archive)
+    # Made where it was installed, which is gone before the example is built: nothing it holds
+    # may name that place.
+    check "the build installs" 0 "$(logged install cmake --install "$build" --prefix "$work/installed")"
+    check "the archive is made" 0 "$(logged archive "$root/scripts/sdk-archive.sh" "$work/installed" "$work/sdk.zip")"
+    rm -rf "$work/installed"
+    sdk=$work/unpacked-elsewhere
+    check "it unpacks" 0 "$(logged unpack unzip -q "$work/sdk.zip" -d "$sdk")"
+    check "it holds the headers, the libraries, the DLL and the notes" \
+        "CHANGELOG.md LICENSE README.md bin include lib" "$(cd "$sdk" && echo *)"
+    for f in bin/velmora.dll include/velmora/velmora.h lib/libvelmora_controls.a \
+        lib/cmake/Velmora/VelmoraConfig.cmake lib/pkgconfig/velmora.pc lib/pkgconfig/velmora-shared.pc; do
+        check "it holds $f" yes "$([ -f "$sdk/$f" ] && echo yes || echo no)"
+    done
+    check "its LICENSE is the tree's" yes "$(cmp -s "$root/LICENSE" "$sdk/LICENSE" && echo yes || echo no)"
+    triple=${VELMORA_WINDRES##*/}
+    triple=${triple%-windres}
+    archive_route() {
+        local name=$1 program=$2
+        shift 2
+        configure_and_build "$name" "$program" "$work/$name/build" -DCMAKE_PREFIX_PATH="$sdk"
+        check "$name found the unpacked package" "$sdk/lib/cmake/Velmora" "$(cached "$work/$name/build" Velmora_DIR)"
+        local dir=$work/$name/plain
+        cp -R "$root/examples/$name" "$dir"
+        check "$name builds on it without CMake" 0 \
+            "$(cd "$dir" && logged "$name-plain" bash -e -c "$(plain_build "$triple" "$sdk" "$program" "$@")")"
+    }
+    each_example archive_route
     ;;
 readme)
     # Each block the README marks as quoted from an example's file stands in that file as it is.
