@@ -27,7 +27,7 @@ private:
     // Data members
     int m_cx;
     int m_cy;
-    CDC m_dcReady;
+    CMemoryDC m_dcReady;
     CBitmap m_bmpReady;
     std::optional<CSelection<HBITMAP>> m_bmpSelected;  // goes before the bitmap and the DC
     HWND m_hWnd = nullptr;

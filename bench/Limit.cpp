@@ -147,11 +147,13 @@ Widening WideningOf(HDC hdc, const wchar_t* pszCaption, int nCaption) {
 // In the box's order: the font asked, the caption read, then the colour asked of the parent
 // (the bench's clock groups the paint at those three messages).
 void CLimitBox::Paint(HDC hdc) {
-    CFont font;
+    CFont fontCopy;
+    CFontHandle font;
     LOGFONTA lf{};
     const auto hControlFont = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
     if (hControlFont != nullptr && ::GetObjectA(hControlFont, sizeof lf, &lf) == sizeof lf) {
-        font.CreateFontIndirect(&lf);
+        fontCopy.CreateFontIndirect(&lf);
+        font = CFontHandle(fontCopy);
     } else {
         font.CreateStockObject(DEFAULT_GUI_FONT);
     }
@@ -169,7 +171,7 @@ void CLimitBox::Paint(HDC hdc) {
 
     // The surface, measured on with the font it draws with: the font goes into it once.
     CDC dc(hdc);
-    CDC dcSurface;
+    CMemoryDC dcSurface;
     dcSurface.CreateCompatibleDC(&dc);
     auto fontSelected = dcSurface.SelectObject(font);
     RECT rcText = {0, 0, 0, 0};

@@ -218,7 +218,7 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepMeasure);
 
         // The surface first, measured on with the font it draws with, selected into it once.
-        CDC dcSurface;
+        CMemoryDC dcSurface;
         dcSurface.CreateCompatibleDC(&dc);
         watch.Lap(kStepSurface);
         auto fontSelected = dcSurface.SelectObject(font);
@@ -259,7 +259,7 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         Caption caption = MeasureCaption(m_hWnd, dc, m_hFont);
         watch.Lap(kStepMeasure);
 
-        CDC dcSurface;
+        CMemoryDC dcSurface;
         dcSurface.CreateCompatibleDC(&dc);
         // A DIB section, as the custom box uses: under Wine a bitmap of the display's format
         // waits for the X server, and the comparison is of the techniques, not of that.

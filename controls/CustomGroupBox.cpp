@@ -252,32 +252,19 @@ void ShareMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) {
     ::SetViewportOrgEx(hdcTo, -rcOnTo.left, -rcOnTo.top, nullptr);
 }
 
-// The DC's state kept while the scope runs, and put back when it ends.
-class CSavedState {
-public:
-    explicit CSavedState(HDC hdc) : m_hdc(hdc), m_nSaved(::SaveDC(hdc)) {}
-    ~CSavedState() { ::RestoreDC(m_hdc, m_nSaved); }
-    CSavedState(const CSavedState&) = delete;
-    CSavedState& operator=(const CSavedState&) = delete;
-
-private:
-    HDC m_hdc;
-    int m_nSaved;
-};
-
 // The mapping of ShareMapping on hdcTo until the scope ends; then hdcTo's own again.
-class CSharedMapping : CSavedState {
+class CSharedMapping : CSavedDC {
 public:
-    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) : CSavedState(hdcTo) {
+    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) : CSavedDC(hdcTo) {
         ShareMapping(hdcFrom, hdcTo, rcLogical);
     }
 };
 
 // Device units on the DC until the scope ends: no mapping, no world transform, no mirroring.
 // The clip region is kept, as it is held in device units.
-class CDeviceUnits : CSavedState {
+class CDeviceUnits : CSavedDC {
 public:
-    explicit CDeviceUnits(HDC hdc) : CSavedState(hdc) {
+    explicit CDeviceUnits(HDC hdc) : CSavedDC(hdc) {
         ::SetLayout(hdc, 0);
         if (::GetGraphicsMode(hdc) == GM_ADVANCED) {
             ::ModifyWorldTransform(hdc, nullptr, MWT_IDENTITY);
@@ -381,7 +368,7 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     CDC dc(reinterpret_cast<HDC>(wParam));
-    const CSavedState saved(dc);  // the caller's clip region comes back
+    const CSavedDC saved(dc);  // the caller's clip region comes back
     CRect rcClient;
     GetClientRect(rcClient);
     dc.IntersectClipRect(rcClient);
@@ -392,8 +379,8 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
 void CCustomGroupBox::Paint(CDC& dc) {
     // What the paint needs, read afresh: font, caption, place and state. The caption as the
     // window holds it, so that a Unicode window's letters show as they are.
-    CFont font;
-    CopyControlFont(font);
+    CFont fontCopy;
+    const CFontHandle font = CopyControlFont(fontCopy);
     std::wstring strCaption;
     GetWindowText(strCaption);
     CRect rcClient;
@@ -411,7 +398,7 @@ void CCustomGroupBox::Paint(CDC& dc) {
 
     // The caption surface, measured on with the font it draws with, selected into it once: at
     // the DC's scale, its axes the right way.
-    CDC dcSurface;
+    CMemoryDC dcSurface;
     dcSurface.CreateCompatibleDC(&dc);
     auto fontSelected = dcSurface.SelectObject(font);
     CaptionSize size;
@@ -489,15 +476,18 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // caption text and the font go.
 }
 
-// A copy of the control's font; without one, the system's default GUI font.
-void CCustomGroupBox::CopyControlFont(CFont& font) const {
+// A copy of the control's font, made into fontCopy; without one, the system's default GUI font.
+CFontHandle CCustomGroupBox::CopyControlFont(CFont& fontCopy) const {
     LOGFONTA lf{};
     CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
+    CFontHandle font;
     if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {
-        font.CreateFontIndirect(&lf);
+        fontCopy.CreateFontIndirect(&lf);
+        font = CFontHandle(fontCopy);
     } else {
         font.CreateStockObject(DEFAULT_GUI_FONT);
     }
+    return font;
 }
 
 // Where a rectangle of the screen lies in the parent's client area; with no parent, it stays

@@ -108,7 +108,7 @@ bool PaintAndCapture(HWND hDlg, Image& client) {
 bool Background(HWND hDlg, Image& background) {
     RECT rc;
     ::GetClientRect(hDlg, &rc);
-    CDC dc;
+    CMemoryDC dc;
     CBitmap bmp;
     if (!dc.CreateCompatibleDC(nullptr) || !bmp.CreateDIBSection(&dc, rc.right, rc.bottom)) {
         return false;

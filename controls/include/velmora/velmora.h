@@ -15,12 +15,11 @@
  *     WM_CTLCOLORBTN:  SetTextColor((HDC)wParam, clrText);
  *                      return (INT_PTR)GetStockObject(NULL_BRUSH);
  *
- * The box is the controls' custom group box, <velmora/CustomGroupBox.h>, which says what it
- * honours and what it needs of its parent; in C terms: the parent tiles its background with
- * VelmoraTile_Fill from the bitmap the box has (VGBM_SETTILE), does not clip its children, and
- * answers WM_CTLCOLORBTN by setting the text colour of the DC it gets. A window of the class is
- * Unicode (IsWindowUnicode): its caption is taken and given through the W and the A calls alike,
- * the system converting for the A ones.
+ * The box is the controls' custom group box: what it needs of its parent, what it honours and
+ * where it stops is said once, in <velmora/CustomGroupBox.h>. In C the parent's tiling is
+ * VelmoraTile_Fill with the bitmap the box has (VGBM_SETTILE), and the text colour is set in
+ * WM_CTLCOLORBTN as above. A window of the class is Unicode (IsWindowUnicode): its caption is
+ * taken and given through the W and the A calls alike, the system converting for the A ones.
  *
  * A program that loads the library itself (LoadLibrary, GetProcAddress) has a pointer type for
  * each function, PFN_ and its name in capitals:
@@ -30,7 +29,7 @@
  *
  * The header is C89 (and every later C, and C++): it compiles with -std=c89 -pedantic-errors.
  *
- * Where it stops: the library is not to be freed (FreeLibrary) while a window of the class or an
+ * Where the library stops: it is not to be freed (FreeLibrary) while a window of the class or an
  * attached box still exists; freeing it unregisters the class. */
 #ifndef VELMORA_VELMORA_H
 #define VELMORA_VELMORA_H
