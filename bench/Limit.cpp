@@ -148,9 +148,9 @@ Widening WideningOf(HDC hdc, const wchar_t* pszCaption, int nCaption) {
 // (the bench's clock groups the paint at those three messages).
 void CLimitBox::Paint(HDC hdc) {
     CFont font;
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     const auto hControlFont = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
-    if (hControlFont != nullptr && ::GetObjectA(hControlFont, sizeof lf, &lf) == sizeof lf) {
+    if (hControlFont != nullptr && ::GetObjectW(hControlFont, sizeof lf, &lf) == sizeof lf) {
         font.CreateFontIndirect(&lf);
     } else {
         font.CreateStockObject(DEFAULT_GUI_FONT);

@@ -489,9 +489,11 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // caption text and the font go.
 }
 
-// A copy of the control's font; without one, the system's default GUI font.
+// A copy of the control's font; without one, the system's default GUI font. Wide: an ANSI copy
+// loses a face name of letters outside the code page, a wide one gives the same font for
+// every ANSI face name too.
 void CCustomGroupBox::CopyControlFont(CFont& font) const {
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
     if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {
         font.CreateFontIndirect(&lf);

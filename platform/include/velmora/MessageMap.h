@@ -3,7 +3,7 @@
 // with the wrong signature does not compile.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 // The module the program's resources are loaded from.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 // Where templates, bitmaps, icons and strings are found: the program's own module unless
 // someone (a test, for one) points it at another.
@@ -13,6 +13,6 @@ void AfxSetInstanceHandle(HINSTANCE hInstance);
 // Loads a library of the system folder, never one beside the program or in the current
 // folder. Where the system refuses LOAD_LIBRARY_SEARCH_SYSTEM32 (Windows 7 and Vista without
 // the update that added it), by the folder's full path instead. pfnLoad stands for
-// LoadLibraryExA, for tests.
-using PFNLOADLIBRARYEXA = HMODULE(WINAPI*)(LPCSTR pszFile, HANDLE hFile, DWORD dwFlags);
-HMODULE AfxLoadSystemLibrary(LPCSTR pszName, PFNLOADLIBRARYEXA pfnLoad = &::LoadLibraryExA);
+// LoadLibraryExW, for tests.
+using PFNLOADLIBRARYEXW = HMODULE(WINAPI*)(LPCWSTR pszFile, HANDLE hFile, DWORD dwFlags);
+HMODULE AfxLoadSystemLibrary(LPCWSTR pszName, PFNLOADLIBRARYEXW pfnLoad = &::LoadLibraryExW);
