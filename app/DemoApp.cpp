@@ -11,9 +11,6 @@ END_MESSAGE_MAP()
 CDemoApp::CDemoApp() : CWinApp(nullptr) {}
 
 BOOL CDemoApp::InitInstance() {
-    AfxEnableControlContainer();
-    Enable3dControlsStatic();
-
     CMainDialog dlg(nullptr);
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -12,8 +12,10 @@
 // GroupBoxes.cpp: the custom box's whole paint against the system's box and the floor.
 std::vector<Row> MeasureGroupBoxes(HWND hDlg);
 
-// Erase.cpp: the dialog's erase by the tiling against a solid fill of the same area.
-Row MeasureErase(HWND hDlg);
+// Erase.cpp: the dialog's erase by the tiling against the least erase of its design and a
+// solid fill of the same area; the goal against the solid fill only where the least erase meets
+// it.
+std::vector<Row> MeasureErase(HWND hDlg);
 
 // PeerDriver.cpp: the box against the same look painted other ways, at three areas and three
 // captions: whole paints, own work, growth and steps.

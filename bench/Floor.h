@@ -1,34 +1,25 @@
-// The floor of a paint: a window whose paint is one BitBlt of a ready bitmap, a copy of what
-// another window shows. Its paint is nearly all the fixed cost of getting a paint at all
-// (invalidate, dispatch, BeginPaint, EndPaint), which is the machine's; a paint less the
-// floor's, timed in the same round, is the painter's own work.
+// The floor of the custom box's paint: a custom box whose paint is empty. Its window is a
+// button subclassed by the same class, so a paint of it costs what any paint of the box costs
+// before the box's own work (invalidate, the erase, dispatch through the framework and the
+// message map, BeginPaint, EndPaint) and nothing more; a paint of the box less the floor's,
+// timed in the same round, is the box's own work. The floor of the bench's own windows is
+// CBenchWindow itself (BenchWindow.h).
 #pragma once
 
 #include <windows.h>
 
-#include <optional>
+#include <velmora/CustomGroupBox.h>
 
-#include <velmora/Gdi.h>
-
-class CFloor {
+class CBoxFloor : public CCustomGroupBox {
 public:
-    // A hidden child of hParent at rc (in the parent's client area) that shows what hPicture
-    // shows now at its client origin.
-    CFloor(HWND hParent, const CRect& rc, HWND hPicture);
-    ~CFloor();
-    CFloor(const CFloor&) = delete;
-    CFloor& operator=(const CFloor&) = delete;
+    // A hidden button group box, child of hParent at rc with that caption and font.
+    CBoxFloor(HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont, int nID);
 
     HWND Handle() const { return m_hWnd; }
 
-private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
+protected:
+    // Found before the box's own entry: the paint begins and ends, and draws nothing.
+    void OnPaint();
 
-    // Data members
-    int m_cx;
-    int m_cy;
-    CDC m_dcReady;
-    CBitmap m_bmpReady;
-    std::optional<CSelection<HBITMAP>> m_bmpSelected;  // goes before the bitmap and the DC
-    HWND m_hWnd = nullptr;
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,14 +1,22 @@
 // The paint of the custom group box as the program gets it, against the system's group box of
-// the same size and caption and against the floor, all three timed in the same rounds. The own
+// the same size and caption and against the floor (a custom box that paints nothing), all three
+// timed in the same rounds. The own
 // work of each is clocked inside the paint beside the least paint of the box's design
 // (LimitRows.cpp).
 #include <cstdio>
 
-#include "ChildWindow.h"
+#include "BenchWindow.h"
 #include "Figures.h"
 #include "Floor.h"
 #include "outside/Window.h"
 #include "resource.h"
+
+namespace {
+
+// The floor's control id, beside the dialog's own.
+constexpr int kFloorId = 1999;
+
+}  // namespace
 
 std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
@@ -25,12 +33,9 @@ std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     }
     PaintNow(hDlg);
 
-    // The ready bitmap is the custom box's own picture, so the floor draws the same pixels.
-    CRect rcPlace(ClientRectInParent(hDlg, hSystem));
-    CFloor floor(hDlg,
-                 CRect(rcPlace.left, rcPlace.top, rcPlace.left + rcCustom.Width(),
-                       rcPlace.top + rcCustom.Height()),
-                 hCustom);
+    // The floor, a box of the same class that paints nothing, at the system's box's place.
+    HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(hCustom, WM_GETFONT, 0, 0));
+    CBoxFloor floor(hDlg, ClientRectInParent(hDlg, hSystem), szCaption, hFont, kFloorId);
     ::ShowWindow(floor.Handle(), SW_SHOWNA);
     PaintNow(hDlg);
 
@@ -41,7 +46,8 @@ std::vector<Row> MeasureGroupBoxes(HWND hDlg) {
     const std::string figure = "paint of the custom group box (" + size + ")";
     std::vector<Row> rows = {
         TimeRow(figure, times[0], "the system's group box, same size and caption", times[1], 0),
-        TimeRow(figure, times[0], "the floor: one BitBlt of a ready bitmap", times[2], 0)};
+        TimeRow(figure, times[0], "the floor: a box of its class that paints nothing", times[2],
+                0)};
     for (Row& row : rows) {
         row.fixedCost = Median(times[2]) * 1e6;
     }

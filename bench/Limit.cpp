@@ -1,44 +1,41 @@
 #include "Limit.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <string>
 #include <utility>
 
 #include <velmora/Tile.h>
 
-#include "ChildWindow.h"
+#include "Frames.h"
 #include "resource.h"
 
 namespace {
 
-constexpr const char* kLimitClass = "VelmoraBenchLimit";
 // How far the caption block stands from the control's edge, as on the box.
 constexpr int kCaptionInset = 10;
-// The caption, read once: the bench's captions are shorter.
-constexpr int kMaxCaption = 256;
+// The caption is read once into this much; a longer one is read again at its length.
+constexpr int kShortCaption = 256;
 // The clear margin between the caption's extent and either end of its block.
 constexpr int kCaptionMargin = 2;
 
-// The box's frames, outermost first: top-left and bottom-right colour of each.
-struct Frames {
-    COLORREF clr[3][2];
-};
-
-constexpr Frames kEnabledFrames = {{{RGB(255, 255, 255), RGB(0, 0, 0)},
-                                    {RGB(192, 192, 192), RGB(192, 192, 192)},
-                                    {RGB(0, 0, 0), RGB(255, 255, 255)}}};
-
-Frames DisabledFrames() {
-    const COLORREF clrHighlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    const COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF clrLight = ::GetSysColor(COLOR_3DLIGHT);
-    return {{{clrShadow, clrHighlight}, {clrLight, clrLight}, {clrHighlight, clrShadow}}};
+// A 32-bit DIB's header, rows top down.
+BITMAPINFO DibInfo(int cx, int cy) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
 }
 
-// Twelve edges with the DC's brush, selected once, its colour set only where it changes; the
-// DC's brush and brush colour come back.
-void DrawFrames(HDC hdc, int x, int y, int cx, int cy, const Frames& frames) {
+// Twelve edges with the DC's brush, selected once and selected out again, its colour set only
+// where it changes. The colour is not put back: the paint's DC ends with the paint.
+void DrawFrames(HDC hdc, int x, int y, int cx, int cy, const FrameColors& frames) {
     const HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(DC_BRUSH));
-    const COLORREF clrOld = ::GetDCBrushColor(hdc);
     COLORREF clrSet = CLR_INVALID;
     auto fill = [&](int xFill, int yFill, int cxFill, int cyFill, COLORREF clr) {
         if (clr != clrSet) {
@@ -60,45 +57,7 @@ void DrawFrames(HDC hdc, int x, int y, int cx, int cy, const Frames& frames) {
         cx -= 2;
         cy -= 2;
     }
-    ::SetDCBrushColor(hdc, clrOld);
     ::SelectObject(hdc, hOldBrush);
-}
-
-}  // namespace
-
-CLimitBox::CLimitBox(HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : m_hFont(hFont) {
-    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
-    m_hWnd = CreateChildWindow(kLimitClass, &CLimitBox::WndProc, hParent, rc, pszCaption, this);
-}
-
-CLimitBox::~CLimitBox() {
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
-}
-
-LRESULT CALLBACK CLimitBox::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
-    auto* pThis = static_cast<CLimitBox*>(ChildObject(hWnd, nMsg, lParam));
-    if (pThis != nullptr) {
-        switch (nMsg) {
-            case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC hdc = ::BeginPaint(hWnd, &ps);
-                pThis->Paint(hdc);
-                ::EndPaint(hWnd, &ps);
-                return 0;
-            }
-            case WM_GETFONT:
-                return reinterpret_cast<LRESULT>(pThis->m_hFont);
-            case WM_NCDESTROY:
-                pThis->m_hWnd = nullptr;
-                break;
-            default:
-                break;
-        }
-    }
-    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
 // The letters' reach past the block's two clear pixels, before the first letter shown and after
@@ -144,44 +103,94 @@ Widening WideningOf(HDC hdc, const wchar_t* pszCaption, int nCaption) {
             std::max(0, reach(chLast).second - kCaptionMargin)};
 }
 
+// The stone the parent shows, written into a DIB of cx by cy whose pixel (0, 0) lies at
+// (x0, y0) of the parent's client area: the parent tiles from its client origin.
+void WriteStone(std::uint32_t* pBits, int cx, int cy, int x0, int y0,
+                const std::vector<std::uint32_t>& tile, int cxTile, int cyTile) {
+    const int txStart = WrapTile(x0, cxTile);
+    for (int y = 0; y < cy; ++y) {
+        const std::uint32_t* pTileRow =
+            tile.data() + static_cast<size_t>(WrapTile(y0 + y, cyTile)) * cxTile;
+        std::uint32_t* pRow = pBits + static_cast<size_t>(y) * cx;
+        int x = 0;
+        int tx = txStart;
+        while (x < cx) {
+            const int n = std::min(cx - x, cxTile - tx);
+            std::memcpy(pRow + x, pTileRow + tx, static_cast<size_t>(n) * sizeof *pRow);
+            x += n;
+            tx = 0;
+        }
+    }
+}
+
+}  // namespace
+
+CLimitBox::CLimitBox(HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
+    : CBenchWindow(hParent, rc, pszCaption, hFont) {
+    CBitmap bmpTile;
+    LoadTile(bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+    if (m_cxTile > 0 && m_cyTile > 0) {
+        m_tile.resize(static_cast<size_t>(m_cxTile) * m_cyTile);
+        BITMAPINFO bi = DibInfo(m_cxTile, m_cyTile);
+        HDC hdcScreen = ::GetDC(nullptr);
+        if (::GetDIBits(hdcScreen, bmpTile, 0, m_cyTile, m_tile.data(), &bi, DIB_RGB_COLORS) !=
+            m_cyTile) {
+            m_cxTile = 0;
+            m_cyTile = 0;
+        }
+        ::ReleaseDC(nullptr, hdcScreen);
+    }
+}
+
 // In the box's order: the font asked, the caption read, then the colour asked of the parent
 // (the bench's clock groups the paint at those three messages).
 void CLimitBox::Paint(HDC hdc) {
-    CFont font;
     LOGFONTW lf{};
-    const auto hControlFont = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
-    if (hControlFont != nullptr && ::GetObjectW(hControlFont, sizeof lf, &lf) == sizeof lf) {
-        font.CreateFontIndirect(&lf);
-    } else {
-        font.CreateStockObject(DEFAULT_GUI_FONT);
+    const auto hControlFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    const bool bCopied =
+        hControlFont != nullptr && ::GetObjectW(hControlFont, sizeof lf, &lf) == sizeof lf;
+    const HFONT hFont = bCopied ? ::CreateFontIndirectW(&lf)
+                                : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    wchar_t szShort[kShortCaption];
+    int nCaption = ::GetWindowTextW(m_hWnd, szShort, kShortCaption);
+    std::wstring strLong;
+    wchar_t* pszCaption = szShort;
+    if (nCaption >= kShortCaption - 1) {
+        strLong.resize(static_cast<size_t>(::GetWindowTextLengthW(m_hWnd)) + 1);
+        nCaption = ::GetWindowTextW(m_hWnd, strLong.data(), static_cast<int>(strLong.size()));
+        pszCaption = strLong.data();
     }
-    wchar_t szCaption[kMaxCaption];
-    int nCaption = ::GetWindowTextW(m_hWnd, szCaption, kMaxCaption);
+    nCaption = std::max(nCaption, 0);
     RECT rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
     const HWND hParent = ::GetParent(m_hWnd);
     POINT ptPlace = {0, 0};
     ::MapWindowPoints(m_hWnd, hParent, &ptPlace, 1);
-    const bool bEnabled = ::IsWindowEnabled(m_hWnd) != FALSE;
-    const auto dwStyle = static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
+    const auto dwStyle = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
+    const bool bEnabled = (dwStyle & WS_DISABLED) == 0;
+    // Only an "&" makes an access key, and only an access key has a cue to hide.
+    const bool bAccessKey =
+        std::wmemchr(pszCaption, L'&', static_cast<size_t>(nCaption)) != nullptr;
     const bool bHideAccessKey =
-        (::SendMessageA(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) != 0;
+        bAccessKey && (::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) != 0;
 
     // The surface, measured on with the font it draws with: the font goes into it once.
-    CDC dc(hdc);
-    CDC dcSurface;
-    dcSurface.CreateCompatibleDC(&dc);
-    auto fontSelected = dcSurface.SelectObject(font);
-    RECT rcText = {0, 0, 0, 0};
-    if (nCaption > 0) {
-        ::DrawTextW(dcSurface, szCaption, nCaption, &rcText, DT_CALCRECT | DT_SINGLELINE);
+    const HDC hdcSurface = ::CreateCompatibleDC(hdc);
+    const HGDIOBJ hOldFont = ::SelectObject(hdcSurface, hFont);
+    SIZE sizeText = {0, 0};
+    if (nCaption == 0) {
+        ::GetTextExtentPoint32W(hdcSurface, L"A", 1, &sizeText);
+    } else if (!bAccessKey) {
+        ::GetTextExtentPoint32W(hdcSurface, pszCaption, nCaption, &sizeText);
     } else {
-        ::DrawTextW(dcSurface, L"A", 1, &rcText, DT_CALCRECT | DT_SINGLELINE);
+        RECT rcText = {0, 0, 0, 0};
+        ::DrawTextW(hdcSurface, pszCaption, nCaption, &rcText, DT_CALCRECT | DT_SINGLELINE);
+        sizeText = {rcText.right - rcText.left, rcText.bottom - rcText.top};
     }
-    const Widening widening = WideningOf(dcSurface, szCaption, nCaption);
-    const int cyHalf = (rcText.bottom - rcText.top) / 2;
-    const int cxBlock = (nCaption > 0 ? rcText.right - rcText.left : 0) + 2 * kCaptionMargin;
-    const int cyBlock = nCaption > 0 ? rcText.bottom - rcText.top : 0;
+    const Widening widening = WideningOf(hdcSurface, pszCaption, nCaption);
+    const int cyHalf = sizeText.cy / 2;
+    const int cxBlock = (nCaption > 0 ? sizeText.cx : 0) + 2 * kCaptionMargin;
+    const int cyBlock = nCaption > 0 ? sizeText.cy : 0;
     const int cxClient = rcClient.right;
     int xBlock = kCaptionInset;
     if ((dwStyle & BS_CENTER) == BS_CENTER) {
@@ -192,33 +201,40 @@ void CLimitBox::Paint(HDC hdc) {
     const int xSurface = xBlock - widening.cxBefore;
     const int cxSurface = cxBlock + widening.cxBefore + widening.cxAfter;
 
-    CBitmap bmpSurface;
-    bmpSurface.CreateDIBSection(&dc, cxSurface, cyBlock);
-    auto bmpSelected = dcSurface.SelectObject(bmpSurface);
-    RECT rcSurface = {0, 0, cxSurface, cyBlock};
-    // The stone the parent shows under the block: the tile's pixel (0, 0) at the parent's
-    // client origin. The surface is ours, so its brush origin need not come back.
-    if (m_cxTile > 0 && m_cyTile > 0) {
-        CBrush brTile;
-        brTile.CreatePatternBrush(m_bmpTile);
-        ::SetBrushOrgEx(dcSurface, WrapTile(-ptPlace.x - xSurface, m_cxTile),
-                        WrapTile(-ptPlace.y, m_cyTile), nullptr);
-        dcSurface.FillRect(&rcSurface, brTile);
+    const BITMAPINFO bi = DibInfo(cxSurface, cyBlock);
+    void* pvBits = nullptr;
+    const HBITMAP hbmSurface = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+    const HGDIOBJ hOldBitmap = ::SelectObject(hdcSurface, hbmSurface);
+    // The stone the parent shows under the block, written before anything is drawn there.
+    if (pvBits != nullptr && m_cxTile > 0 && m_cyTile > 0) {
+        WriteStone(static_cast<std::uint32_t*>(pvBits), cxSurface, cyBlock, ptPlace.x + xSurface,
+                   ptPlace.y, m_tile, m_cxTile, m_cyTile);
     }
 
-    ::SendMessageA(hParent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dcSurface.GetSafeHdc()),
+    ::SendMessageW(hParent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdcSurface),
                    reinterpret_cast<LPARAM>(m_hWnd));
-    ::SetBkMode(dcSurface, TRANSPARENT);
-    if (nCaption > 0) {
+    ::SetBkMode(hdcSurface, TRANSPARENT);
+    if (nCaption > 0 && !bAccessKey) {
+        // Centred in the block as DrawText centres it: the block is the extent and the margins.
+        const int x = widening.cxBefore + kCaptionMargin;
+        if (!bEnabled) {
+            ::SetTextColor(hdcSurface, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+            ::ExtTextOutW(hdcSurface, x + 1, 1, 0, nullptr, pszCaption, static_cast<UINT>(nCaption),
+                          nullptr);
+            ::SetTextColor(hdcSurface, ::GetSysColor(COLOR_GRAYTEXT));
+        }
+        ::ExtTextOutW(hdcSurface, x, 0, 0, nullptr, pszCaption, static_cast<UINT>(nCaption),
+                      nullptr);
+    } else if (nCaption > 0) {
         // Hidden keyboard cues: the caption without its access key's "&", drawn as it stands.
         UINT nFormat = DT_CENTER | DT_SINGLELINE | DT_NOCLIP;
         if (bHideAccessKey) {
             int nShown = 0;
             for (int i = 0; i < nCaption; ++i) {
-                if (szCaption[i] == L'&' && ++i == nCaption) {
+                if (pszCaption[i] == L'&' && ++i == nCaption) {
                     break;
                 }
-                szCaption[nShown++] = szCaption[i];
+                pszCaption[nShown++] = pszCaption[i];
             }
             nCaption = nShown;
             nFormat |= DT_NOPREFIX;
@@ -226,15 +242,21 @@ void CLimitBox::Paint(HDC hdc) {
         RECT rcBlock = {widening.cxBefore, 0, widening.cxBefore + cxBlock, cyBlock};
         if (!bEnabled) {
             RECT rcHighlight = {rcBlock.left + 1, 1, rcBlock.right + 1, cyBlock + 1};
-            ::SetTextColor(dcSurface, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-            ::DrawTextW(dcSurface, szCaption, nCaption, &rcHighlight, nFormat);
-            ::SetTextColor(dcSurface, ::GetSysColor(COLOR_GRAYTEXT));
+            ::SetTextColor(hdcSurface, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+            ::DrawTextW(hdcSurface, pszCaption, nCaption, &rcHighlight, nFormat);
+            ::SetTextColor(hdcSurface, ::GetSysColor(COLOR_GRAYTEXT));
         }
-        ::DrawTextW(dcSurface, szCaption, nCaption, &rcBlock, nFormat);
+        ::DrawTextW(hdcSurface, pszCaption, nCaption, &rcBlock, nFormat);
     }
     DrawFrames(hdc, 0, cyHalf, cxClient, rcClient.bottom - cyHalf,
                bEnabled ? kEnabledFrames : DisabledFrames());
-    ::BitBlt(hdc, xSurface, 0, cxSurface, cyBlock, dcSurface, 0, 0, SRCCOPY);
-    // Released in reverse: the surface's bitmap and font selected back, the bitmap, the
-    // surface and the font deleted.
+    ::BitBlt(hdc, xSurface, 0, cxSurface, cyBlock, hdcSurface, 0, 0, SRCCOPY);
+
+    ::SelectObject(hdcSurface, hOldBitmap);
+    ::SelectObject(hdcSurface, hOldFont);
+    ::DeleteDC(hdcSurface);
+    ::DeleteObject(hbmSurface);
+    if (bCopied) {
+        ::DeleteObject(hFont);
+    }
 }

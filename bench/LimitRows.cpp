@@ -1,4 +1,5 @@
-// The verdicts against the least paint of the box's design (Limit.h), at 1x and 16x: the box's
+// The verdicts against the least paint of the box's design (Limit.h), at 1x and 16x and with
+// the longest caption: the box's
 // own work, clocked from BeginPaint to EndPaint inside its paint and grouped at the messages it
 // sends, against the limit's measured the same way; the same span ungrouped; the system box's
 // own work as a share of the limit's, a fact with no goal; and, to show why the clock is
@@ -13,13 +14,22 @@ constexpr double kLimitGoal = 1.10;
 
 const std::string kAgainstLimit = "the least paint of its design: the same";
 
+// The size, and the caption's length where it is not the dialog's.
+std::string CaseText(const Case& c) {
+    std::string text = SizeText(c.cx, c.cy);
+    if (c.nCaption != 1) {
+        text += ", " + std::to_string(c.nCaption) + "x caption";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<Row> LimitRows(const std::vector<Case>& cases, const Times& times) {
     std::vector<Row> rows;
-    for (size_t ic : kVerdictCases) {
+    for (size_t ic : kLimitCases) {
         const Case& c = cases[ic];
-        const std::string box = "own work of the custom group box (" + SizeText(c.cx, c.cy) + ")";
+        const std::string box = "own work of the custom group box (" + CaseText(c) + ")";
         const CPaintClock& boxClock = *c.pBoxClock;
         const CPaintClock& limitClock = *c.pLimitClock;
         const CPaintClock& systemClock = *c.pSystemClock;
@@ -31,32 +41,36 @@ std::vector<Row> LimitRows(const std::vector<Case>& cases, const Times& times) {
         }
         Row span = OwnWorkRow(box + ": BeginPaint to EndPaint, whole", boxClock.m_spans,
                               kAgainstLimit, limitClock.m_spans, 0);
-        const std::vector<double>& floor = times[c.iFloorTimes];
-        Row lessFloor =
-            OwnWorkRow(box + ": a paint less the floor", Differences(times[c.iBoxTimes], floor),
-                       kAgainstLimit, Differences(times[c.iLimitTimes], floor), 0);
-        for (Row* pRow : {&byGroups, &span, &lessFloor}) {
+        std::vector<Row> own = {byGroups, span};
+        if (c.bFloor) {
+            own.push_back(OwnWorkRow(box + ": a paint less the floor of its class",
+                                     Differences(times[c.iBoxTimes], times[c.iBoxFloorTimes]),
+                                     kAgainstLimit,
+                                     Differences(times[c.iLimitTimes], times[c.iFloorTimes]), 0));
+        }
+        for (Row& row : own) {
             if (!c.limitDifference.empty()) {
-                pRow->refusal = "other pixels, " + c.limitDifference;
+                row.refusal = "other pixels, " + c.limitDifference;
             }
         }
-        Row system = OwnWorkRow("own work of the system's group box (" + SizeText(c.cx, c.cy) +
+        Row system = OwnWorkRow("own work of the system's group box (" + CaseText(c) +
                                     ", same caption): BeginPaint to EndPaint",
                                 systemClock.m_spans, kAgainstLimit, limitClock.m_spans, 0);
         if (!systemClock.m_bSpanInEveryRound) {
             system.refusal = "its BeginPaint and EndPaint are not seen here";
         }
-        rows.insert(rows.end(), {byGroups, span, lessFloor, system});
+        rows.insert(rows.end(), own.begin(), own.end());
+        rows.push_back(system);
     }
     return rows;
 }
 
 std::vector<GroupColumn> GroupColumns(const std::vector<Case>& cases) {
     std::vector<GroupColumn> columns;
-    for (size_t ic : kVerdictCases) {
+    for (size_t ic : kLimitCases) {
         const Case& c = cases[ic];
         GroupColumn column;
-        column.size = SizeText(c.cx, c.cy);
+        column.size = CaseText(c);
         column.difference = c.limitDifference;
         const CPaintClock& box = *c.pBoxClock;
         const CPaintClock& limit = *c.pLimitClock;

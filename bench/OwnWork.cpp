@@ -1,8 +1,9 @@
 // The verdicts on the paint: the box's own work, which holds from one machine to the next,
 // where a whole paint's ratio is decided by the machine's fixed cost of a paint. Own work is
-// measured two ways in the same run: a paint less the floor timed in the same round, and the
-// sum of the step table's steps (the box's way against each peer's). Against the system's box,
-// whose paint has no steps to time, only the first (GroupBoxes.cpp).
+// measured two ways in the same run: a paint less the floor of its own class timed in the same
+// round (the box less a box that paints nothing, a peer less a window of the peers' class that
+// paints nothing), and the sum of the step table's steps (the box's way against each peer's).
+// Against the system's box, whose paint has no steps to time, only the first (GroupBoxes.cpp).
 #include "Figures.h"
 #include "PeerCases.h"
 
@@ -24,7 +25,8 @@ std::vector<Row> PeerOwnWorkRows(const std::vector<Case>& cases, const Times& ti
         const std::string figure =
             "own work of the custom group box (" + SizeText(c.cx, c.cy) + ")";
         const std::vector<double>& floor = times[c.iFloorTimes];
-        const std::vector<double> boxLess = Differences(times[c.iBoxTimes], floor);
+        const std::vector<double> boxLess =
+            Differences(times[c.iBoxTimes], times[c.iBoxFloorTimes]);
         const size_t kWay = PeerIndex(c, PeerKind::kCaptionSurface);
         const std::vector<double> waySteps = StepSums(c.stepRounds[kWay]);
         std::vector<Row> less;

@@ -19,7 +19,27 @@ struct Subclassed {
     WNDPROC pfnPrev;
     CPaintClock* pClock;  // null for a parent
     int nClocks;          // for a parent: the clocks of its children
+    bool bUnicode;        // the window's character set, which the subclass keeps
 };
+
+// In the window's own character set: the A forms would turn a Unicode window ANSI.
+WNDPROC SetProc(HWND hWnd, WNDPROC pfn) {
+    const auto lp = reinterpret_cast<LONG_PTR>(pfn);
+    return reinterpret_cast<WNDPROC>(::IsWindowUnicode(hWnd)
+                                         ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, lp)
+                                         : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, lp));
+}
+
+bool HasProc(HWND hWnd, WNDPROC pfn) {
+    return (::IsWindowUnicode(hWnd)
+                ? ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)
+                : ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == reinterpret_cast<LONG_PTR>(pfn);
+}
+
+LRESULT CallPrev(const Subclassed& s, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return s.bUnicode ? ::CallWindowProcW(s.pfnPrev, s.hWnd, nMsg, wParam, lParam)
+                      : ::CallWindowProcA(s.pfnPrev, s.hWnd, nMsg, wParam, lParam);
+}
 std::vector<Subclassed> s_windows;
 
 Subclassed* Find(HWND hWnd) {
@@ -156,31 +176,28 @@ CPaintClock::CPaintClock(HWND hWnd) : m_hWnd(hWnd), m_hParent(::GetParent(hWnd))
     if (s_nClocks++ == 0) {
         s_pHooks = std::make_unique<Hooks>();
     }
-    m_pfnPrev = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CPaintClock::WndProc)));
-    s_windows.push_back({hWnd, m_pfnPrev, this, 0});
+    const bool bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
+    m_pfnPrev = SetProc(hWnd, &CPaintClock::WndProc);
+    s_windows.push_back({hWnd, m_pfnPrev, this, 0, bUnicode});
     if (Subclassed* pParent = Find(m_hParent)) {
         ++pParent->nClocks;
     } else {
-        auto pfnParent = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-            m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CPaintClock::ParentProc)));
-        s_windows.push_back({m_hParent, pfnParent, nullptr, 1});
+        const bool bParentUnicode = ::IsWindowUnicode(m_hParent) != FALSE;
+        WNDPROC pfnParent = SetProc(m_hParent, &CPaintClock::ParentProc);
+        s_windows.push_back({m_hParent, pfnParent, nullptr, 1, bParentUnicode});
     }
     m_groups.resize(kPaintGroups);
 }
 
 CPaintClock::~CPaintClock() {
-    if (::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) ==
-        reinterpret_cast<LONG_PTR>(&CPaintClock::WndProc)) {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnPrev));
+    if (HasProc(m_hWnd, &CPaintClock::WndProc)) {
+        SetProc(m_hWnd, m_pfnPrev);
     }
     std::erase_if(s_windows, [this](const Subclassed& s) { return s.pClock == this; });
     Subclassed* pParent = Find(m_hParent);
     if (pParent != nullptr && --pParent->nClocks == 0) {
-        if (::GetWindowLongPtrA(m_hParent, GWLP_WNDPROC) ==
-            reinterpret_cast<LONG_PTR>(&CPaintClock::ParentProc)) {
-            ::SetWindowLongPtrA(m_hParent, GWLP_WNDPROC,
-                                reinterpret_cast<LONG_PTR>(pParent->pfnPrev));
+        if (HasProc(m_hParent, &CPaintClock::ParentProc)) {
+            SetProc(m_hParent, pParent->pfnPrev);
         }
         const HWND hParent = m_hParent;
         std::erase_if(s_windows, [hParent](const Subclassed& s) { return s.hWnd == hParent; });
@@ -255,7 +272,11 @@ void CPaintClock::Mark(UINT nMsg) {
         return;
     }
     const double t = Now();
-    if (m_nMarks < std::size(kGroupMarks) && kGroupMarks[m_nMarks] == nMsg) {
+    if (m_nMarks > 0 && kGroupMarks[m_nMarks - 1] == nMsg) {
+        // The same message again (a caption too long for a first read is read again at its
+        // length): its group goes on to here.
+        m_marks[m_nMarks - 1] += t - m_tMark;
+    } else if (m_nMarks < std::size(kGroupMarks) && kGroupMarks[m_nMarks] == nMsg) {
         m_marks[m_nMarks] = t - m_tMark;
         ++m_nMarks;
     } else {
@@ -267,20 +288,20 @@ void CPaintClock::Mark(UINT nMsg) {
 LRESULT CALLBACK CPaintClock::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
     Subclassed* pWindow = Find(hWnd);
     if (pWindow == nullptr) {
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+        return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
     }
     CPaintClock* pThis = pWindow->pClock;
-    const WNDPROC pfnPrev = pWindow->pfnPrev;
+    const Subclassed window = *pWindow;  // the list may change while the message is handled
     if (nMsg != WM_PAINT || !pThis->m_bRound || s_pOpen != nullptr) {
         if (pThis == s_pOpen && (nMsg == WM_GETFONT || nMsg == WM_GETTEXT)) {
             pThis->Mark(nMsg);
         }
-        return ::CallWindowProcA(pfnPrev, hWnd, nMsg, wParam, lParam);
+        return CallPrev(window, nMsg, wParam, lParam);
     }
     s_pOpen = pThis;
     pThis->m_bBegun = false;
     pThis->m_bEnded = false;
-    const LRESULT result = ::CallWindowProcA(pfnPrev, hWnd, nMsg, wParam, lParam);
+    const LRESULT result = CallPrev(window, nMsg, wParam, lParam);
     s_pOpen = nullptr;
     return result;
 }
@@ -289,11 +310,11 @@ LRESULT CALLBACK CPaintClock::ParentProc(HWND hWnd, UINT nMsg, WPARAM wParam,
                                          LPARAM lParam) noexcept {
     Subclassed* pParent = Find(hWnd);
     if (pParent == nullptr) {
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+        return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
     }
     if (nMsg == WM_CTLCOLORBTN && s_pOpen != nullptr &&
         reinterpret_cast<HWND>(lParam) == s_pOpen->m_hWnd) {
         s_pOpen->Mark(nMsg);
     }
-    return ::CallWindowProcA(pParent->pfnPrev, hWnd, nMsg, wParam, lParam);
+    return CallPrev(*pParent, nMsg, wParam, lParam);
 }

@@ -2,8 +2,10 @@
 // called, which is the painter's own work (a whole paint timed from outside adds invalidate,
 // dispatch, BeginPaint and EndPaint: under Wine several hundred us that vary by more than what
 // it looks for). The span is parted into groups at the messages the custom box sends on its
-// way (the font asked of the window, the caption read, the colour asked of the parent). A
-// round's median span and each group's median tell 1.1 from 1.3.
+// way (the font asked of the window, the caption read, the colour asked of the parent); a
+// message sent again before the next one (a long caption read twice) extends its group. A
+// round's median span and each group's median tell 1.1 from 1.3. The subclasses keep a Unicode
+// window Unicode.
 //
 // BeginPaint and EndPaint are clocked through the import tables: the bench's own (the box and
 // the least paint of its design call them from here) and USER32's imports of the system's

@@ -11,7 +11,7 @@
 
 #include <velmora/CustomGroupBox.h>
 
-#include "ChildWindow.h"
+#include "BenchWindow.h"
 #include "Floor.h"
 #include "Limit.h"
 #include "PaintClock.h"
@@ -31,10 +31,13 @@ struct Case {
     int cxCaption = 0;
     std::vector<std::unique_ptr<CPeer>> peerWindows;
     std::vector<std::string> differences;  // per peer, empty when it paints the box's pixels
-    // With bFloor, a floor showing the box's picture, timed with the rest.
+    // With bFloor, the floors timed with the rest: a box of the box's class that paints
+    // nothing, and a window of the peers' and the least paint's class that paints nothing.
     bool bFloor = false;
-    std::unique_ptr<CFloor> pFloor;
+    std::unique_ptr<CBoxFloor> pBoxFloor;
+    std::unique_ptr<CBenchWindow> pFloor;
     size_t iBoxTimes = 0;
+    size_t iBoxFloorTimes = SIZE_MAX;
     size_t iFloorTimes = SIZE_MAX;
     std::vector<size_t> iPeerTimes;
     // With bSteps, each peer timed a second time with its steps on the clock.
@@ -57,12 +60,14 @@ struct Case {
 };
 
 // The cases in their order: the area series (1x, 4x, 16x), then the caption series (1x, 2x,
-// 4x), three each. 1x and 16x area have their steps timed, the limit and the system's box beside
-// them, and carry the verdicts.
+// 6x: the last longer than a first read of 127 letters), three each. 1x and 16x area have their
+// steps timed and carry the verdicts against the peers; they and the longest caption have the
+// limit and the system's box beside them and carry the verdicts against the limit.
 constexpr size_t kAreaSeries = 0;
 constexpr size_t kCaptionSeries = 3;
 constexpr size_t kSeriesLength = 3;
 constexpr size_t kVerdictCases[] = {kAreaSeries, kAreaSeries + 2};
+constexpr size_t kLimitCases[] = {kAreaSeries, kAreaSeries + 2, kCaptionSeries + 2};
 
 // Seconds a paint, per timed variant, per round.
 using Times = std::vector<std::vector<double>>;

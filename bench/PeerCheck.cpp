@@ -17,7 +17,8 @@ Image LookOf(HWND hDlg, HWND hChild) {
     return image;
 }
 
-// Empty when the peer shows the box's pixels; otherwise the first pixel that differs.
+}  // namespace
+
 std::string FirstDifference(const Image& box, const Image& peer) {
     char sz[96];
     if (box.cx != peer.cx || box.cy != peer.cy || box.Empty()) {
@@ -36,8 +37,6 @@ std::string FirstDifference(const Image& box, const Image& peer) {
     }
     return {};
 }
-
-}  // namespace
 
 std::string CheckLook(HWND hDlg, CStage& stage, HWND hBox, HWND hOther, bool bPaintsWholeWindow) {
     stage.Show(hBox);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "outside/Image.h"
 #include "outside/Window.h"
 
 // Only one window of those sharing a place shows at a time; before each is timed the dialog
@@ -35,3 +36,6 @@ private:
 // that leaves the inside to the parent (bPaintsWholeWindow false) gets the parent's erase
 // first, as the box does.
 std::string CheckLook(HWND hDlg, CStage& stage, HWND hBox, HWND hOther, bool bPaintsWholeWindow);
+
+// Empty when the two show the same pixels; otherwise the first that differs.
+std::string FirstDifference(const Image& expected, const Image& actual);

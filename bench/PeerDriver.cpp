@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "ChildWindow.h"
+#include "BenchWindow.h"
 #include "Figures.h"
 #include "PeerCases.h"
 #include "PeerCheck.h"
@@ -18,6 +18,10 @@ size_t PeerIndex(const Case& c, PeerKind kind) {
 }
 
 namespace {
+
+// The caption series' longest caption, in repeats of the dialog's: longer than the 127 letters
+// a first read of the caption takes.
+constexpr int kLongCaption = 6;
 
 Case MakeCase(std::string name, int cx, int cy, int nCaption, std::vector<PeerKind> peers) {
     Case c;
@@ -68,10 +72,10 @@ PeerReport MeasurePeers(HWND hDlg) {
     const std::string caption = szCaption;
     HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(hDlg, WM_GETFONT, 0, 0));
 
-    // The caption series needs a box that holds four captions; 16 times the area is twice the
-    // width and eight times the height, as four times each way is wider than the desktop.
-    const int cxWide = std::max(
-        2 * cx, 2 * static_cast<int>(rcBox.left) + 4 * CaptionWidth(hDlg, hFont, caption) + 4);
+    // The caption series needs a box that holds its longest caption; 16 times the area is twice
+    // the width and eight times the height, as four times each way is wider than the desktop.
+    const int cxWide = std::max(2 * cx, 2 * static_cast<int>(rcBox.left) +
+                                            kLongCaption * CaptionWidth(hDlg, hFont, caption) + 4);
     std::vector<Case> cases;
     cases.push_back(MakeCase("1x area", cx, cy, 1,
                              {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered,
@@ -81,14 +85,14 @@ PeerReport MeasurePeers(HWND hDlg) {
     cases.push_back(
         MakeCase("16x area", 2 * cx, 8 * cy, 1,
                  {PeerKind::kCaptionSurface, PeerKind::kDoubleBuffered, PeerKind::kBufferedPaint}));
-    for (int n : {1, 2, 4}) {
+    for (int n : {1, 2, kLongCaption}) {
         cases.push_back(MakeCase(std::to_string(n) + "x caption", cxWide, 2 * cy, n,
                                  {PeerKind::kDoubleBuffered}));
     }
     for (size_t ic = kAreaSeries; ic < kAreaSeries + kSeriesLength; ++ic) {
         cases[ic].bFloor = true;
     }
-    for (size_t ic : kVerdictCases) {
+    for (size_t ic : kLimitCases) {
         cases[ic].bLimit = true;
     }
 
@@ -126,8 +130,8 @@ PeerReport MeasurePeers(HWND hDlg) {
         }
         c.cxCaption = CaptionWidth(hDlg, hFont, text);
         if (c.bFloor) {
-            stage.Show(c.hBox);
-            c.pFloor = std::make_unique<CFloor>(hDlg, rc, c.hBox);
+            c.pBoxFloor = std::make_unique<CBoxFloor>(hDlg, rc, text.c_str(), hFont, nID++);
+            c.pFloor = std::make_unique<CBenchWindow>(hDlg, rc, text.c_str(), hFont);
         }
         for (PeerKind kind : c.peers) {
             c.peerWindows.push_back(std::make_unique<CPeer>(kind, hDlg, rc, text.c_str(), hFont));
@@ -170,7 +174,8 @@ PeerReport MeasurePeers(HWND hDlg) {
             c.iLimitTimes = timed(c.pLimit->Handle(), c.pLimitClock.get());
             c.iSystemTimes = timed(c.system.get(), c.pSystemClock.get());
         }
-        if (c.pFloor) {
+        if (c.bFloor) {
+            c.iBoxFloorTimes = timed(c.pBoxFloor->Handle());
             c.iFloorTimes = timed(c.pFloor->Handle());
         }
         for (auto& pPeer : c.peerWindows) {

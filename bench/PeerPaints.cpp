@@ -1,5 +1,6 @@
 // The box's whole paint against each peer's at each area, with the floor's paint of that area
-// beside it: the fixed cost that decides these ratios, so they carry no verdict.
+// (a box that paints nothing) beside it: the fixed cost that decides these ratios, so they carry no
+// verdict.
 #include "PeerCases.h"
 
 std::vector<Row> PeerPaintRows(const std::vector<Case>& cases, const Times& times) {
@@ -14,7 +15,7 @@ std::vector<Row> PeerPaintRows(const std::vector<Case>& cases, const Times& time
             }
             Row row =
                 TimeRow(figure, times[c.iBoxTimes], PeerName(kind), times[c.iPeerTimes[k]], 0);
-            row.fixedCost = Median(times[c.iFloorTimes]) * 1e6;
+            row.fixedCost = Median(times[c.iBoxFloorTimes]) * 1e6;
             if (!c.differences[k].empty()) {
                 row.refusal = "other pixels, " + c.differences[k];
             }

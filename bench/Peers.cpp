@@ -9,7 +9,7 @@
 
 #include <velmora/Tile.h>
 
-#include "ChildWindow.h"
+#include "Frames.h"
 #include "Timing.h"
 #include "resource.h"
 
@@ -37,7 +37,6 @@ const char* PeerName(PeerKind kind) {
 
 namespace {
 
-constexpr const char* kPeerClass = "VelmoraBenchPeer";
 // Where the caption block starts on the control, as on the custom box.
 constexpr int kCaptionLeft = 10;
 
@@ -100,10 +99,7 @@ void AskColour(HWND hWnd, HDC hdc) {
 
 // The custom box's enabled frames, outermost first, from rc's top half a caption down.
 void DrawFrames(CDC& dc, const CRect& rc) {
-    static constexpr COLORREF kFrames[3][2] = {{RGB(255, 255, 255), RGB(0, 0, 0)},
-                                               {RGB(192, 192, 192), RGB(192, 192, 192)},
-                                               {RGB(0, 0, 0), RGB(255, 255, 255)}};
-    dc.DrawNestedFrames(rc, kFrames, static_cast<int>(std::size(kFrames)));
+    dc.DrawNestedFrames(rc, kEnabledFrames.clr, static_cast<int>(std::size(kEnabledFrames.clr)));
 }
 
 // Frames and caption on a DC that already shows the stone everywhere: the frames stay out of
@@ -141,49 +137,35 @@ private:
     HDC m_hdc = nullptr;
 };
 
+// The whole look on a DC of the control's size that holds nothing yet: the stone at the
+// control's place, the colour and the font, then the frames and the caption.
+void ComposeWhole(CDC& dcTo, HWND hWnd, HFONT hFont, const CBitmap& bmpTile, SIZE tile,
+                  const CRect& rcClient, Caption& caption, CStopwatch& watch) {
+    POINT pt = PlaceInParent(hWnd);
+    FillWithTile(dcTo, rcClient, bmpTile, tile.cx, tile.cy, CPoint(-pt.x, -pt.y));
+    watch.Lap(kStepStone);
+
+    AskColour(hWnd, dcTo);
+    auto fontSelected = dcTo.SelectObject(CFontHandle(hFont));
+    watch.Lap(kStepColour);
+
+    DrawFramesAndCaption(dcTo, rcClient, caption);
+    watch.Lap(kStepDraw);
+}
+
 }  // namespace
 
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : m_kind(kind), m_hFont(hFont) {
+    : CBenchWindow(hParent, rc, pszCaption, hFont), m_kind(kind) {
     LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
-    m_hWnd = CreateChildWindow(kPeerClass, &CPeer::WndProc, hParent, rc, pszCaption, this);
-}
-
-CPeer::~CPeer() {
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
 }
 
 bool CPeer::PaintsWholeWindow() const {
     return m_kind == PeerKind::kDoubleBuffered || m_kind == PeerKind::kBufferedPaint;
 }
 
-LRESULT CALLBACK CPeer::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept {
-    auto* pThis = static_cast<CPeer*>(ChildObject(hWnd, nMsg, lParam));
-    if (pThis != nullptr) {
-        switch (nMsg) {
-            case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC hdc = ::BeginPaint(hWnd, &ps);
-                {
-                    CDC dc(hdc);
-                    pThis->Paint(dc);
-                }
-                ::EndPaint(hWnd, &ps);
-                return 0;
-            }
-            case WM_NCDESTROY:
-                pThis->m_hWnd = nullptr;
-                break;
-            default:
-                break;
-        }
-    }
-    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
-void CPeer::Paint(CDC& dc) {
+void CPeer::Paint(HDC hdc) {
+    CDC dc(hdc);
     CRect rcClient;
     ::GetClientRect(m_hWnd, rcClient);
     switch (m_kind) {
@@ -218,7 +200,7 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepMeasure);
 
         // The surface first, measured on with the font it draws with, selected into it once.
-        CDC dcSurface;
+        CMemoryDC dcSurface;
         dcSurface.CreateCompatibleDC(&dc);
         watch.Lap(kStepSurface);
         auto fontSelected = dcSurface.SelectObject(font);
@@ -259,7 +241,7 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         Caption caption = MeasureCaption(m_hWnd, dc, m_hFont);
         watch.Lap(kStepMeasure);
 
-        CDC dcSurface;
+        CMemoryDC dcSurface;
         dcSurface.CreateCompatibleDC(&dc);
         // A DIB section, as the custom box uses: under Wine a bitmap of the display's format
         // waits for the X server, and the comparison is of the techniques, not of that.
@@ -268,16 +250,8 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         auto bmpSelected = dcSurface.SelectObject(bmpSurface);
         watch.Lap(kStepSurface);
 
-        POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dcSurface, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
-        watch.Lap(kStepStone);
-
-        AskColour(m_hWnd, dcSurface);
-        auto fontSelected = dcSurface.SelectObject(CFontHandle(m_hFont));
-        watch.Lap(kStepColour);
-
-        DrawFramesAndCaption(dcSurface, rcClient, caption);
-        watch.Lap(kStepDraw);
+        ComposeWhole(dcSurface, m_hWnd, m_hFont, m_bmpTile, {m_cxTile, m_cyTile}, rcClient, caption,
+                     watch);
 
         dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcSurface, 0, 0, SRCCOPY);
         watch.Lap(kStepCopy);
@@ -298,18 +272,8 @@ void CPeer::PaintBuffered(CDC& dc, const CRect& rcClient) {
             return;  // nothing painted: the bench's pixel check refuses this peer
         }
         CDC dcBuffer(buffer.Dc());
-        {
-            POINT pt = PlaceInParent(m_hWnd);
-            FillWithTile(dcBuffer, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
-            watch.Lap(kStepStone);
-
-            AskColour(m_hWnd, dcBuffer);
-            auto fontSelected = dcBuffer.SelectObject(CFontHandle(m_hFont));
-            watch.Lap(kStepColour);
-
-            DrawFramesAndCaption(dcBuffer, rcClient, caption);
-            watch.Lap(kStepDraw);
-        }
+        ComposeWhole(dcBuffer, m_hWnd, m_hFont, m_bmpTile, {m_cxTile, m_cyTile}, rcClient, caption,
+                     watch);
         buffer.End();
         watch.Lap(kStepCopy);
     }

@@ -7,6 +7,8 @@
 
 #include <velmora/Gdi.h>
 
+#include "BenchWindow.h"
+
 // The steps of a paint, as the step table names them.
 enum PaintStep {
     kStepMeasure,
@@ -37,14 +39,10 @@ const char* PeerName(PeerKind kind);
 
 // A child window of the tiled parent, at rc in its client area, that paints the look its
 // kind's way. The caption is its window text; the font is borrowed and must outlive it.
-class CPeer {
+class CPeer : public CBenchWindow {
 public:
     CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont);
-    ~CPeer();
-    CPeer(const CPeer&) = delete;
-    CPeer& operator=(const CPeer&) = delete;
 
-    HWND Handle() const { return m_hWnd; }
     PeerKind Kind() const { return m_kind; }
     // Whether it paints every pixel of its window; otherwise, like the custom box, it leaves
     // the parent's background to show inside its frames.
@@ -52,9 +50,10 @@ public:
     // While set, every paint adds the time of its steps to *pSteps.
     void TimeSteps(StepTimes* pSteps) { m_pSteps = pSteps; }
 
+protected:
+    void Paint(HDC hdc) override;
+
 private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
-    void Paint(CDC& dc);
     void PaintCaptionSurface(CDC& dc, const CRect& rcClient);
     void PaintDoubleBuffered(CDC& dc, const CRect& rcClient);
     void PaintBuffered(CDC& dc, const CRect& rcClient);
@@ -62,8 +61,6 @@ private:
 
     // Data members
     PeerKind m_kind;
-    HWND m_hWnd = nullptr;
-    HFONT m_hFont;
     CBitmap m_bmpTile;  // kept between paints, as the custom box keeps it
     int m_cxTile = 0;
     int m_cyTile = 0;

@@ -162,10 +162,12 @@ void PrintReport(const Report& report) {
     PrintRows(report.paints, true);
     std::printf(
         "\nThe box's own work against the least paint of its design (one font copy, one memory "
-        "DC, one DIB section, the stone, the colour, the caption, three frames, one copy, all "
-        "released; checked pixel for pixel against the box), each clocked inside its paint from "
-        "BeginPaint to EndPaint, in rounds timed with the peers; the system box's own work as a "
-        "share of it, a fact with no goal:\n\n");
+        "DC, one DIB section, the stone written into its bits, the colour, the caption by its "
+        "extent and ExtTextOutW, three frames, one copy, all released; checked pixel for pixel "
+        "against the box), each clocked inside its paint from BeginPaint to EndPaint, in rounds "
+        "timed with the peers; beside it a paint less the floor of its class (a window of the "
+        "same class that paints nothing), and the system box's own work as a share of the least "
+        "paint's, facts with no goal:\n\n");
     PrintRows(report.peers.limit, false);
     std::printf(
         "\nThe box and the least paint of its design group by group, as the clock inside the "
@@ -173,10 +175,14 @@ void PrintReport(const Report& report) {
     PrintGroups(report.peers.groups);
     std::printf(
         "\nThe box's own work against the same look painted other ways, each checked pixel for "
-        "pixel against the box at the same place: a paint less the floor timed in the same "
-        "round, and the sum of the step table's steps:\n\n");
+        "pixel against the box at the same place: a paint less the floor of its class timed in "
+        "the same round (the box less a box that paints nothing, a peer less a window of the "
+        "peers' class that paints nothing), and the sum of the step table's steps:\n\n");
     PrintRows(report.peers.ownWork, false);
-    std::printf("\nThe erase, start-up and memory:\n\n");
+    std::printf(
+        "\nThe erase against the least erase of its design (checked pixel for pixel against it) "
+        "and a solid fill, the goal against the solid fill only where the least erase meets it; "
+        "start-up and memory:\n\n");
     PrintRows(report.rows, false);
     std::printf("\nWhole paints against the same look painted other ways:\n\n");
     PrintRows(report.peers.wholePaints, true);

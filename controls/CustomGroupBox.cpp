@@ -75,15 +75,23 @@ ShownEnds ShownEndsOf(const std::wstring& strCaption) {
     return ends;
 }
 
-// How far a letter's pixels reach past its advance: before it (its black box starts left of
-// its origin) or after it (an italic letter leans past its advance). The glyph's metrics, not
-// its ABC widths: Wine's ABC widths leave out the slant of an italic the font does not have
-// and makes up. A font without glyph metrics (a raster one under Windows) has its overhang
-// after the text.
+// How far a letter's pixels reach past its advance, in device pixels: before it (its black box
+// starts left of its origin) or after it (an italic letter leans past its advance). The glyph's
+// metrics, not its ABC widths: Wine's ABC widths leave out the slant of an italic the font does
+// not have and makes up; and its glyph metrics are in device pixels on a scaled DC too. A font
+// without glyph metrics (a raster one under Windows) has its overhang after the text, in
+// logical units as the text metrics give it.
 struct Overhang {
     int before = 0;
     int after = 0;
 };
+
+// How many device pixels cx logical units cover along x, on a DC of any mapping.
+int DeviceWidth(HDC hdc, int cx) {
+    POINT pts[2] = {{0, 0}, {cx, 0}};
+    ::LPtoDP(hdc, pts, 2);
+    return std::abs(pts[1].x - pts[0].x);
+}
 
 // The font's text metrics are asked for once, by the first letter without glyph metrics.
 class COverhangs {
@@ -100,7 +108,7 @@ public:
         }
         if (m_nTextOverhang < 0) {
             TEXTMETRICW tm{};
-            m_nTextOverhang = ::GetTextMetricsW(m_dc, &tm) ? static_cast<int>(tm.tmOverhang) : 0;
+            m_nTextOverhang = ::GetTextMetricsW(m_dc, &tm) ? DeviceWidth(m_dc, tm.tmOverhang) : 0;
         }
         return {0, m_nTextOverhang};
     }
@@ -113,16 +121,14 @@ private:
 // The caption block's size: the text's in the font, two pixels more each side; and half a text
 // line, where the frame's top lies. No caption: the frame still lies half a text line down, and
 // no text covers it. Letters that reach further than the two pixels widen the block on their
-// side by what they cover (in device pixels too, for the surface); upright ones do not. Measured
-// on a DC whose axes run right and down (see ShareMapping): where an axis is turned round,
-// DT_CALCRECT gives a negative extent.
+// side by the device pixels they cover; upright ones do not. Measured on a DC whose axes run
+// right and down (see ShareMapping): where an axis is turned round, DT_CALCRECT gives a negative
+// extent.
 struct CaptionSize {
     int cx = 0;
     int cy = 0;
     int cyHalf = 0;
-    int cxBefore = 0;  // the block's widening left of the text, and right of it
-    int cxAfter = 0;
-    int cxDeviceBefore = 0;
+    int cxDeviceBefore = 0;  // the block's widening left of the text, and right of it
     int cxDeviceAfter = 0;
 };
 
@@ -143,16 +149,9 @@ CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption, bool bPlain)
         const ShownEnds ends = ShownEndsOf(strCaption);
         if (ends.first != 0) {
             COverhangs overhangs(dc);
-            size.cxBefore = std::max(0, overhangs.Of(ends.first).before - kCaptionMargin);
-            size.cxAfter = std::max(0, overhangs.Of(ends.last).after - kCaptionMargin);
-        }
-        size.cxDeviceBefore = size.cxBefore;
-        size.cxDeviceAfter = size.cxAfter;
-        if (!bPlain) {
-            POINT pts[3] = {{0, 0}, {size.cxBefore, 0}, {size.cxAfter, 0}};
-            dc.LPtoDP(pts, 3);
-            size.cxDeviceBefore = std::abs(pts[1].x - pts[0].x);
-            size.cxDeviceAfter = std::abs(pts[2].x - pts[0].x);
+            const int cxMargin = bPlain ? kCaptionMargin : DeviceWidth(dc, kCaptionMargin);
+            size.cxDeviceBefore = std::max(0, overhangs.Of(ends.first).before - cxMargin);
+            size.cxDeviceAfter = std::max(0, overhangs.Of(ends.last).after - cxMargin);
         }
     }
     size.cx += 2 * kCaptionMargin;
@@ -252,32 +251,19 @@ void ShareMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) {
     ::SetViewportOrgEx(hdcTo, -rcOnTo.left, -rcOnTo.top, nullptr);
 }
 
-// The DC's state kept while the scope runs, and put back when it ends.
-class CSavedState {
-public:
-    explicit CSavedState(HDC hdc) : m_hdc(hdc), m_nSaved(::SaveDC(hdc)) {}
-    ~CSavedState() { ::RestoreDC(m_hdc, m_nSaved); }
-    CSavedState(const CSavedState&) = delete;
-    CSavedState& operator=(const CSavedState&) = delete;
-
-private:
-    HDC m_hdc;
-    int m_nSaved;
-};
-
 // The mapping of ShareMapping on hdcTo until the scope ends; then hdcTo's own again.
-class CSharedMapping : CSavedState {
+class CSharedMapping : CSavedDC {
 public:
-    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) : CSavedState(hdcTo) {
+    CSharedMapping(HDC hdcFrom, HDC hdcTo, const CRect& rcLogical) : CSavedDC(hdcTo) {
         ShareMapping(hdcFrom, hdcTo, rcLogical);
     }
 };
 
 // Device units on the DC until the scope ends: no mapping, no world transform, no mirroring.
 // The clip region is kept, as it is held in device units.
-class CDeviceUnits : CSavedState {
+class CDeviceUnits : CSavedDC {
 public:
-    explicit CDeviceUnits(HDC hdc) : CSavedState(hdc) {
+    explicit CDeviceUnits(HDC hdc) : CSavedDC(hdc) {
         ::SetLayout(hdc, 0);
         if (::GetGraphicsMode(hdc) == GM_ADVANCED) {
             ::ModifyWorldTransform(hdc, nullptr, MWT_IDENTITY);
@@ -381,7 +367,7 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     CDC dc(reinterpret_cast<HDC>(wParam));
-    const CSavedState saved(dc);  // the caller's clip region comes back
+    const CSavedDC saved(dc);  // the caller's clip region comes back
     CRect rcClient;
     GetClientRect(rcClient);
     dc.IntersectClipRect(rcClient);
@@ -392,8 +378,8 @@ LRESULT CCustomGroupBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
 void CCustomGroupBox::Paint(CDC& dc) {
     // What the paint needs, read afresh: font, caption, place and state. The caption as the
     // window holds it, so that a Unicode window's letters show as they are.
-    CFont font;
-    CopyControlFont(font);
+    CFont fontCopy;
+    const CFontHandle font = CopyControlFont(fontCopy);
     std::wstring strCaption;
     GetWindowText(strCaption);
     CRect rcClient;
@@ -411,7 +397,7 @@ void CCustomGroupBox::Paint(CDC& dc) {
 
     // The caption surface, measured on with the font it draws with, selected into it once: at
     // the DC's scale, its axes the right way.
-    CDC dcSurface;
+    CMemoryDC dcSurface;
     dcSurface.CreateCompatibleDC(&dc);
     auto fontSelected = dcSurface.SelectObject(font);
     CaptionSize size;
@@ -465,13 +451,13 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // the block: on a plain DC those are the surface's own, the block at the widening's end.
     dcSurface.SetBkMode(TRANSPARENT);
     if (bPlain) {
-        const CRect rcOnSurface(size.cxBefore, 0, size.cxBefore + size.cx, size.cy);
+        const CRect rcOnSurface(size.cxDeviceBefore, 0, size.cxDeviceBefore + size.cx, size.cy);
         DrawCaption(dcSurface, strCaption, rcOnSurface, bEnabled, bHideAccessKey);
     } else {
-        // In the surface's axes, which run right: the widening before the text lies left.
-        const CRect rcCovered(rcBlock.left - size.cxBefore, rcBlock.top,
-                              rcBlock.right + size.cxAfter, rcBlock.bottom);
-        const CSharedMapping shared(dc, dcSurface, rcCovered);
+        // The block's device corner at the widening's end: the widening before the text lies
+        // left in the surface's axes, which run right.
+        const CSharedMapping shared(dc, dcSurface, rcBlock);
+        ::OffsetViewportOrgEx(dcSurface, size.cxDeviceBefore, 0, nullptr);
         DrawCaption(dcSurface, strCaption, rcBlock, bEnabled, bHideAccessKey);
     }
     DrawFrames(dc, CRect(rcClient.left, size.cyHalf, rcClient.right, rcClient.bottom),
@@ -489,17 +475,20 @@ void CCustomGroupBox::Paint(CDC& dc) {
     // caption text and the font go.
 }
 
-// A copy of the control's font; without one, the system's default GUI font. Wide: an ANSI copy
-// loses a face name of letters outside the code page, a wide one gives the same font for
-// every ANSI face name too.
-void CCustomGroupBox::CopyControlFont(CFont& font) const {
+// A copy of the control's font, made into fontCopy; without one, the system's default GUI font.
+// Wide: an ANSI copy loses a face name of letters outside the code page, a wide one gives the
+// same font for every ANSI face name too.
+CFontHandle CCustomGroupBox::CopyControlFont(CFont& fontCopy) const {
     LOGFONTW lf{};
     CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
+    CFontHandle font;
     if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {
-        font.CreateFontIndirect(&lf);
+        fontCopy.CreateFontIndirect(&lf);
+        font = CFontHandle(fontCopy);
     } else {
         font.CreateStockObject(DEFAULT_GUI_FONT);
     }
+    return font;
 }
 
 // Where a rectangle of the screen lies in the parent's client area; with no parent, it stays

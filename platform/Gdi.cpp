@@ -1,33 +1,20 @@
 #include <velmora/Gdi.h>
 
-#include <velmora/String.h>
 #include <velmora/Wnd.h>
 
-CDC::~CDC() {
-    if (m_bOwned) {
-        DeleteDC();
-    }
-}
-
-BOOL CDC::CreateCompatibleDC(CDC* pDC) {
+BOOL CMemoryDC::CreateCompatibleDC(const CDC* pDC) {
     DeleteDC();
     m_hDC = ::CreateCompatibleDC(pDC != nullptr ? pDC->m_hDC : nullptr);
-    m_bOwned = m_hDC != nullptr;
     return m_hDC != nullptr;
 }
 
-BOOL CDC::DeleteDC() {
+BOOL CMemoryDC::DeleteDC() {
     if (m_hDC == nullptr) {
         return FALSE;
     }
-    BOOL bDeleted = m_bOwned ? ::DeleteDC(m_hDC) : FALSE;
+    const BOOL bDeleted = ::DeleteDC(m_hDC);
     m_hDC = nullptr;
-    m_bOwned = false;
     return bDeleted;
-}
-
-int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
-    return DrawText(str, str.GetLength(), lpRect, nFormat);
 }
 
 // Solid fills with the DC's own brush: no brush to make and delete. PatBlt rather than an opaque

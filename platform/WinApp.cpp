@@ -44,8 +44,6 @@ CWnd* AfxGetMainWnd() {
     return g_pApp != nullptr ? g_pApp->m_pMainWnd : nullptr;
 }
 
-void AfxEnableControlContainer() {}
-
 int AfxWinMain(HINSTANCE hInstance) {
     AfxSetInstanceHandle(hInstance);
     CWinApp* pApp = AfxGetApp();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <functional>
 #include <ostream>
@@ -831,8 +832,9 @@ struct MessageCase {
     std::function<void(HWND hCtrl, HWND hDlg)> send;
     LRESULT stateMask = 0;  // bits of BM_GETSTATE to check afterwards
     LRESULT state = 0;
-    bool bModel = true;  // false: a frame of the window's own around the client area, which
-                         // the model does not draw; the fresh paint still holds
+    bool bModel = true;  // false: what the model does not draw (a frame of the window's own
+                         // around the client area; a mirrored box on a parent that is not, whose
+                         // stone the box takes as a mirrored parent's); the fresh paint still holds
 };
 
 void Post(HWND hCtrl, std::initializer_list<std::tuple<UINT, WPARAM, LPARAM>> msgs) {
@@ -966,6 +968,28 @@ const MessageCase kMessageCases[] = {
      [](HWND h, HWND) {
          ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) | BS_RIGHT);
          ::InvalidateRect(h, nullptr, TRUE);
+     }},
+    {"alignment changed from the right to the centre, then the box invalidated",
+     [](HWND h, HWND hDlg) {
+         ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) | BS_RIGHT);
+         ::InvalidateRect(h, nullptr, TRUE);
+         PaintNow(hDlg);
+         ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) | BS_CENTER);
+         ::InvalidateRect(h, nullptr, TRUE);
+     }},
+    {"laid out right to left, then the box invalidated",
+     [](HWND h, HWND) {
+         ::SetWindowLongA(h, GWL_EXSTYLE, ::GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+         ::InvalidateRect(h, nullptr, TRUE);
+     },
+     0, 0, false},
+    // Under a redraw lock the box cannot paint: nothing may wipe its look meanwhile.
+    {"redraw locked, the font set without redraw, the dialog painted, the lock lifted",
+     [](HWND h, HWND hDlg) {
+         ::SendMessageA(h, WM_SETREDRAW, FALSE, 0);
+         ::SendMessageA(h, WM_SETFONT, ::SendMessageA(h, WM_GETFONT, 0, 0), FALSE);
+         PaintNow(hDlg);
+         ::SendMessageA(h, WM_SETREDRAW, TRUE, 0);
      }},
     {"a smaller font without redraw, then the box invalidated",
      [](HWND h, HWND hDlg) {
@@ -1845,6 +1869,7 @@ struct MappingCase {
     int nFlip;                   // 0: none; 1: x runs right to left; 2: y runs up
     bool bWorld;                 // the scale given by a world transform (GM_ADVANCED) instead
     bool bWindowExtent = false;  // the axis turned round by the window extent, not the viewport's
+    bool bMmText = false;        // the world transform on a DC left in MM_TEXT
 };
 
 class CustomGroupBoxPrintedMapped : public ::testing::TestWithParam<MappingCase> {};
@@ -1866,6 +1891,9 @@ TEST_P(CustomGroupBoxPrintedMapped, ContinuesThePrintedParent) {
                 const XFORM xf = {static_cast<FLOAT>(c.nScale), 0, 0,
                                   static_cast<FLOAT>(c.nScale), 0, 0};
                 ::SetWorldTransform(hdc, &xf);
+            }
+            if (c.bMmText) {
+                return;
             }
             const int nUnit = c.bWorld ? 1 : c.nScale;
             const int nSignX = c.nFlip == 1 ? -1 : 1, nSignY = c.nFlip == 2 ? -1 : 1;
@@ -1989,14 +2017,15 @@ TEST_P(CustomGroupBoxPrintedMapped, ContinuesThePrintedParent) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Mappings, CustomGroupBoxPrintedMapped,
-                         ::testing::Values(MappingCase{"Doubled", 2, 0, false},
-                                           MappingCase{"DoubledByAWorldTransform", 2, 0, true},
-                                           MappingCase{"XRunsRightToLeft", 1, 1, false},
-                                           MappingCase{"XRunsRightToLeftByTheWindowExtent", 1, 1,
-                                                       false, true},
-                                           MappingCase{"YRunsUp", 1, 2, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Mappings, CustomGroupBoxPrintedMapped,
+    ::testing::Values(MappingCase{"Doubled", 2, 0, false},
+                      MappingCase{"DoubledByAWorldTransform", 2, 0, true},
+                      MappingCase{"DoubledByAWorldTransformInMmText", 2, 0, true, false, true},
+                      MappingCase{"XRunsRightToLeft", 1, 1, false},
+                      MappingCase{"XRunsRightToLeftByTheWindowExtent", 1, 1, false, true},
+                      MappingCase{"YRunsUp", 1, 2, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // The tile goes with each window and comes back with the next, the object's own: one object
 // given a second window paints as it did in its first, with the demo's tile or another.
@@ -2059,6 +2088,44 @@ TEST(CustomGroupBox, SetTileTakesAnotherBitmapAtRunTime) {
                 ASSERT_TRUE(box.SetTile(nullptr, IDB_TEST_TILE_64X40)) << "the window's module";
                 EXPECT_EQ(::GetObjectType(hOld), 0u) << "the old tile released";
                 EXPECT_TRUE(::GetUpdateRect(hCtrl, nullptr, FALSE)) << "a repaint asked for";
+            }
+            EXPECT_EQ(box.m_cxTile, 64);
+            EXPECT_EQ(box.m_cyTile, 40);
+            const OverTheParent shown =
+                ShowOverTheParent(OpenBox{dlg, hDlg, box, hCtrl}, Shown::OnScreen, false);
+            Scene s = SceneOf(hCtrl, kLetters);
+            s.pParent = &shown.parent;
+            EXPECT_TRUE(MatchesModel(shown.both, s, ExpectControl(s)));
+        });
+    }
+    ::FreeLibrary(hWithout);
+}
+
+// A tile given with its module stays the object's: its next window, made by a module without
+// that bitmap, paints with it all the same.
+TEST(CustomGroupBox, TileOfAGivenModuleStaysForTheNextWindow) {
+    ASSERT_FALSE(TileShows(kLetters));
+    HMODULE hWithout =
+        ::LoadLibraryExA(ProgramWithout(Missing::Tile).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(hWithout, nullptr);
+    CTestGroupBox box;
+    const RECT rc = {30, 30, 250, 80};
+    for (const HINSTANCE hMaker : {::GetModuleHandleA(nullptr), static_cast<HINSTANCE>(hWithout)}) {
+        SCOPED_TRACE(hMaker == hWithout ? "second window, of a module without the bitmap"
+                                        : "first window");
+        CTestTiledDialog dlg(IDD_TEST_GROUPBOX, IDB_TEST_TILE_64X40);
+        dlg.m_clrText = kLetters;
+        RunModal(dlg, [&](HWND hDlg) {
+            HWND hCtrl = ::CreateWindowExA(0, "BUTTON", kCaption, WS_CHILD | BS_GROUPBOX, rc.left,
+                                           rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGroup)),
+                                           hMaker, nullptr);
+            ASSERT_NE(hCtrl, nullptr);
+            ASSERT_TRUE(box.SubclassWindow(hCtrl));
+            ::SendMessageA(hCtrl, WM_SETFONT, ::SendMessageA(hDlg, WM_GETFONT, 0, 0), FALSE);
+            ::ShowWindow(hCtrl, SW_SHOWNA);
+            if (hMaker != hWithout) {
+                ASSERT_TRUE(box.SetTile(::GetModuleHandleA(nullptr), IDB_TEST_TILE_64X40));
             }
             EXPECT_EQ(box.m_cxTile, 64);
             EXPECT_EQ(box.m_cyTile, 40);
@@ -2261,6 +2328,7 @@ struct ItalicCase {
     const wchar_t* face;
     bool bItalic;
     const char* caption;
+    UINT nTemplate = IDD_TEST_GROUPBOX;  // or a dialog laid out right to left
 };
 
 class CustomGroupBoxItalic : public ::testing::TestWithParam<ItalicCase> {};
@@ -2273,34 +2341,57 @@ TEST_P(CustomGroupBoxItalic, LettersShowWholeOnTheStone) {
     ASSERT_FALSE(TileShows(kLetters));
     const HFONT hFont = UnsmoothedFont(c.face, 24, c.bItalic);
     const RECT rcOurs = {20, 20, 460, 90}, rcTheirs = {20, 110, 460, 180};
-    OnTiledDialog({.rc = rcOurs, .caption = c.caption}, [&](const OpenBox& o) {
-        HWND hTheirs = MakeGroupBox(o.hDlg, c.caption, rcTheirs, nullptr);
-        ASSERT_NE(hTheirs, nullptr);
-        for (HWND h : {o.hCtrl, hTheirs}) {
-            ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
-        }
-        ::SetWindowPos(o.hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        RepaintNow(o.hDlg);
-        const ControlView v = o.View();
-        const LetterReach ink = InkOfLetters(hFont, c.caption);
-        SCOPED_TRACE("reach " + std::to_string(v.e.reach.before) + " and " +
-                     std::to_string(v.e.reach.after) + ", ink " + std::to_string(ink.before) +
-                     " and " + std::to_string(ink.after));
-        EXPECT_LE(ink.before, v.e.reach.before);
-        EXPECT_LE(ink.after, v.e.reach.after);
-        if (c.bItalic) {
-            EXPECT_GT(ink.before + ink.after, 0) << "the letters reach past the block";
-        } else {
-            EXPECT_EQ(v.e.reach.before + v.e.reach.after, 0) << "upright";
-        }
-        EXPECT_TRUE(MatchesModel(v));
-        const LetterComparison letters =
-            CompareLetters(v.screen, ClientRectInParent(o.hDlg, hTheirs),
-                           ClientRectInParent(o.hDlg, o.hCtrl), kLetters);
-        EXPECT_GT(letters.nTheirs, 500);
-        EXPECT_EQ(letters.Missing(), 0) << letters;
-        EXPECT_EQ(letters.Differing(), 0) << letters;
-    });
+    OnTiledDialog(
+        {.rc = rcOurs, .caption = c.caption, .nTemplate = c.nTemplate}, [&](const OpenBox& o) {
+            HWND hTheirs = MakeGroupBox(o.hDlg, c.caption, rcTheirs, nullptr);
+            ASSERT_NE(hTheirs, nullptr);
+            for (HWND h : {o.hCtrl, hTheirs}) {
+                ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+            }
+            ::SetWindowPos(o.hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            RepaintNow(o.hDlg);
+            // A mirrored dialog is read from the screen, where it shows as the user sees it (its
+            // own DC reads back mirrored), over the stone read back without the box (a mirrored
+            // parent tiles from its other edge); the boxes' places are taken on the device there.
+            const bool bMirrored = c.nTemplate == IDD_TEST_GROUPBOX_RTL;
+            RECT rcDlg;
+            ::GetWindowRect(o.hDlg, &rcDlg);
+            ControlView v = o.View();
+            OverTheParent shown;
+            if (bMirrored) {
+                shown = ShowOverTheParent(o, Shown::OnScreen, true);
+                v.screen = shown.both;
+                v.s.pParent = &shown.parent;
+                v.e = ExpectControl(v.s);
+            }
+            const auto onDevice = [&](HWND h) {
+                if (!bMirrored) {
+                    return ClientRectInParent(o.hDlg, h);
+                }
+                RECT rc;
+                ::GetWindowRect(h, &rc);
+                ::OffsetRect(&rc, -rcDlg.left, -rcDlg.top);
+                return rc;
+            };
+            ASSERT_EQ(v.s.bMirrored, bMirrored);
+            const LetterReach ink = InkOfLetters(hFont, c.caption);
+            SCOPED_TRACE("reach " + std::to_string(v.e.reach.before) + " and " +
+                         std::to_string(v.e.reach.after) + ", ink " + std::to_string(ink.before) +
+                         " and " + std::to_string(ink.after));
+            EXPECT_LE(ink.before, v.e.reach.before);
+            EXPECT_LE(ink.after, v.e.reach.after);
+            if (c.bItalic) {
+                EXPECT_GT(ink.before + ink.after, 0) << "the letters reach past the block";
+            } else {
+                EXPECT_EQ(v.e.reach.before + v.e.reach.after, 0) << "upright";
+            }
+            EXPECT_TRUE(MatchesModel(v));
+            const LetterComparison letters =
+                CompareLetters(v.screen, onDevice(hTheirs), onDevice(o.hCtrl), kLetters);
+            EXPECT_GT(letters.nTheirs, 500);
+            EXPECT_EQ(letters.Missing(), 0) << letters;
+            EXPECT_EQ(letters.Differing(), 0) << letters;
+        });
     ::DeleteObject(hFont);
 }
 
@@ -2311,7 +2402,132 @@ INSTANTIATE_TEST_SUITE_P(
                       ItalicCase{"DejaVuSerif24ItalicF", L"DejaVu Serif", true, "Group Shelf"},
                       // A first letter that reaches back before the text, a last one past it.
                       ItalicCase{"DejaVuSerif24ItalicJAndF", L"DejaVu Serif", true, "Jaunty Shelf"},
+                      // The first letter shown follows the access key's "&".
+                      ItalicCase{"DejaVuSerif24ItalicAccessKeyJ", L"DejaVu Serif", true,
+                                 "&Jaunty Shelf"},
+                      // Mirrored, the letters lean as ever: the block widens on the device.
+                      ItalicCase{"Tahoma24ItalicFRightToLeft", L"Tahoma", true, "Group Shelf",
+                                 IDD_TEST_GROUPBOX_RTL},
+                      ItalicCase{"DejaVuSerif24ItalicJAndFRightToLeft", L"DejaVu Serif", true,
+                                 "Jaunty Shelf", IDD_TEST_GROUPBOX_RTL},
                       ItalicCase{"Tahoma24Upright", L"Tahoma", false, "Group Label"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct ItalicPrintCase {
+    const char* label;
+    const wchar_t* face;
+    const char* caption;
+    int nScale;   // device pixels per logical unit
+    bool bWorld;  // the scale given by a world transform (GM_ADVANCED) instead of the mapping
+};
+
+class CustomGroupBoxItalicPrinted : public ::testing::TestWithParam<ItalicPrintCase> {};
+
+// Printed into a scaled DC, italic letters show whole at the DC's scale, as GDI draws the caption
+// there unclipped, and the frame's top line opens no further than they reach: the block's
+// widening is the letters', at every scale.
+TEST_P(CustomGroupBoxItalicPrinted, LettersShowWholeAndTheFrameOpensNoFurther) {
+    const ItalicPrintCase& c = GetParam();
+    ASSERT_FALSE(TileShows(kLetters));
+    const HFONT hFont = UnsmoothedFont(c.face, 24, true);
+    const int cx = 440, cy = 70, px = 20, py = 20, n = c.nScale;
+    OnTiledDialog({.rc = {px, py, px + cx, py + cy}, .caption = c.caption}, [&](const OpenBox& o) {
+        ::SendMessageA(o.hCtrl, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        const int cxAll = n * (px + cx + 20), cyAll = n * (py + cy + 20);
+        const auto map = [&](HDC hdc) {
+            if (c.bWorld) {
+                ::SetGraphicsMode(hdc, GM_ADVANCED);
+                const XFORM xf = {static_cast<FLOAT>(n), 0, 0, static_cast<FLOAT>(n), 0, 0};
+                ::SetWorldTransform(hdc, &xf);
+            } else {
+                ::SetMapMode(hdc, MM_ANISOTROPIC);
+                ::SetWindowExtEx(hdc, 1, 1, nullptr);
+                ::SetViewportExtEx(hdc, n, n, nullptr);
+            }
+        };
+        // The parent, then the box printed where it stands.
+        const auto print = [&] {
+            DibSurface surface(cxAll, cyAll);
+            map(surface.Dc());
+            ::SendMessageA(o.hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+            ::SetViewportOrgEx(surface.Dc(), n * px, n * py, nullptr);
+            ::SendMessageA(o.hCtrl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.Dc()),
+                           PRF_CLIENT);
+            return surface.Read();
+        };
+        const Image both = print();
+
+        // The caption as GDI draws it in the same mapping, centred in the block and unclipped.
+        DibSurface reference(cxAll, cyAll);
+        map(reference.Dc());
+        const HGDIOBJ hOld = ::SelectObject(reference.Dc(), hFont);
+        RECT rcExtent = {0, 0, 0, 0};
+        ::DrawTextA(reference.Dc(), c.caption, -1, &rcExtent, DT_CALCRECT | DT_SINGLELINE);
+        const SIZE ext = {std::abs(rcExtent.right), std::abs(rcExtent.bottom)};
+        RECT rcBlock = {px + kCaptionLeft, py, px + kCaptionLeft + ext.cx + 4, py + ext.cy};
+        ::SetBkMode(reference.Dc(), TRANSPARENT);
+        ::SetTextColor(reference.Dc(), kLetters);
+        RECT rcText = rcBlock;
+        ::DrawTextA(reference.Dc(), c.caption, -1, &rcText, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
+        ::SelectObject(reference.Dc(), hOld);
+        ::LPtoDP(reference.Dc(), reinterpret_cast<POINT*>(&rcBlock), 2);
+        const Image drawn = reference.Read();
+        // Where the letter pixels lie across, and how many there are: at twice the scale the
+        // letters' device height is one row more than the block's, whose height is the logical
+        // extent's.
+        struct Ink {
+            RECT rc = {INT_MAX, INT_MAX, -1, -1};
+            int n = 0;
+        };
+        const auto inkOf = [&](const Image& img) {
+            Ink ink;
+            for (int y = 0; y < cyAll; ++y) {
+                for (int x = 0; x < cxAll; ++x) {
+                    if (img.At(x, y) == kLetters) {
+                        ++ink.n;
+                        ink.rc = {std::min<LONG>(ink.rc.left, x), std::min<LONG>(ink.rc.top, y),
+                                  std::max<LONG>(ink.rc.right, x + 1),
+                                  std::max<LONG>(ink.rc.bottom, y + 1)};
+                    }
+                }
+            }
+            return ink;
+        };
+        const Ink inkDrawn = inkOf(drawn), inkShown = inkOf(both);
+        EXPECT_GT(inkDrawn.n, 500);
+        EXPECT_NEAR(inkShown.n, inkDrawn.n, inkDrawn.n / 100) << "letter pixels";
+        EXPECT_EQ(inkShown.rc.left, inkDrawn.rc.left) << "the first letter's reach before";
+        EXPECT_EQ(inkShown.rc.right, inkDrawn.rc.right) << "the last letter's lean";
+        const int xInkRight = inkDrawn.rc.right - 1;
+
+        // On the frame's outer top line, right of the letters: the first pixel in the frame's
+        // colour, and from there the line runs unbroken to the box's right part.
+        const int yLine = n * (py + ext.cy / 2);
+        const int xOpenEnd = std::max<int>(rcBlock.right, xInkRight + 1);
+        int xFrame = xOpenEnd;
+        while (xFrame < n * (px + cx) && both.At(xFrame, yLine) != RGB(255, 255, 255)) {
+            ++xFrame;
+        }
+        SCOPED_TRACE("block ends at " + std::to_string(rcBlock.right) + ", letters at " +
+                     std::to_string(xInkRight + 1));
+        EXPECT_LE(xFrame - xOpenEnd, 1) << "the frame opens past the block and the letters";
+        int nBroken = 0;
+        for (int x = xFrame; x < n * (px + cx - 10); ++x) {
+            nBroken += both.At(x, yLine) != RGB(255, 255, 255);
+        }
+        EXPECT_EQ(nBroken, 0) << "the frame's top line runs on";
+    });
+    ::DeleteObject(hFont);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, CustomGroupBoxItalicPrinted,
+    ::testing::Values(
+        ItalicPrintCase{"DejaVuSerifJAndFUnscaled", L"DejaVu Serif", "Jaunty Shelf", 1, false},
+        ItalicPrintCase{"DejaVuSerifJAndFDoubled", L"DejaVu Serif", "Jaunty Shelf", 2, false},
+        ItalicPrintCase{"TahomaFDoubled", L"Tahoma", "Group Shelf", 2, false},
+        ItalicPrintCase{"DejaVuSerifJAndFDoubledByAWorldTransform", L"DejaVu Serif", "Jaunty Shelf",
+                        2, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The real program, its box moved by another program: afterwards the screen shows what a

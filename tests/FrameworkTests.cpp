@@ -236,11 +236,11 @@ TEST(Framework, LongStringLoadsWhole) {
     EXPECT_EQ(std::wstring(str), expected);
 }
 
-// A stock object is held like any other but never deleted: it stays valid for everyone.
+// A stock object is borrowed, never deleted: it stays valid for everyone.
 TEST(Framework, StockObjectsAreNeverDeleted) {
     HGDIOBJ hStock = ::GetStockObject(NULL_BRUSH);
     {
-        CBrush brush;
+        CBrushHandle brush;
         ASSERT_TRUE(brush.CreateStockObject(NULL_BRUSH));
         EXPECT_EQ(brush.GetSafeHandle(), hStock);
         EXPECT_TRUE(brush.DeleteObject());
@@ -253,7 +253,10 @@ TEST(Framework, StockObjectsAreNeverDeleted) {
         CBrush brush;
         brush.Attach(::CreateSolidBrush(RGB(1, 2, 3)));
         hOwned = brush.GetSafeHandle();
-        CGdiObjectT<HBRUSH, false> borrowed(hOwned);
+        CBrushHandle borrowed(hOwned);
+        brush.Attach(hOwned);
+        EXPECT_EQ(::GetObjectType(hOwned), static_cast<DWORD>(OBJ_BRUSH))
+            << "taking over what it holds already keeps it";
     }
     EXPECT_EQ(::GetObjectType(hOwned), 0u) << "the owner deleted what it held";
 }

@@ -19,6 +19,19 @@ std::string TextOf(HWND hWnd) {
     return szText;
 }
 
+// The letters a caption shows: an "&" marks the next letter as the access key and is not drawn
+// ("&&" shows one).
+std::string ShownLetters(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i == text.size()) {
+            break;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
 }  // namespace
 
 std::string Where(int x, int y, COLORREF is, COLORREF expected) {
@@ -89,8 +102,9 @@ std::vector<bool> TextMaskIn(HFONT hFont, const std::string& text, int cx, int c
 
 // What the font says its first and last letter cover (their glyphs' black boxes) beyond the
 // two pixels either side of the text; a font without glyph metrics has its overhang after it.
-LetterReach ReachOfLetters(HFONT hFont, const std::string& text) {
+LetterReach ReachOfLetters(HFONT hFont, const std::string& caption) {
     LetterReach reach;
+    const std::string text = ShownLetters(caption);
     if (text.empty()) {
         return reach;
     }

@@ -44,8 +44,8 @@ std::vector<bool> TextMaskIn(HFONT hFont, const std::string& text, int cx, int c
                              const RECT& rcText, UINT nFormat = DT_CENTER | DT_SINGLELINE);
 // How many pixels the caption's letters reach past its block (the measured extent and 2 more
 // each side, the text centred), before it and after it: none for upright letters. As the font
-// states it for the first and the last letter (the block is made as wide as that), and as
-// the letters' pixels show it, which may be less.
+// states it for the first and the last letter shown (an access key's "&" is none; the block is made
+// as wide as that), and as the letters' pixels show it, which may be less.
 struct LetterReach {
     int before = 0;
     int after = 0;

@@ -21,7 +21,7 @@ protected:
     CBitmap m_bmpTile;  // released when the window is destroyed
     int m_cxTile = 0;   // 0 while there is no bitmap
     int m_cyTile = 0;
-    CBrush m_brHollow;  // the stock hollow brush
+    CBrushHandle m_brHollow;  // the stock hollow brush
     COLORREF m_clrText;
 
     DECLARE_MESSAGE_MAP()

@@ -15,14 +15,13 @@
  *     WM_CTLCOLORBTN:  SetTextColor((HDC)wParam, clrText);
  *                      return (INT_PTR)GetStockObject(NULL_BRUSH);
  *
- * The box is the controls' custom group box, <velmora/CustomGroupBox.h>, which says what it
- * honours and what it needs of its parent; in C terms: the parent tiles its background with
- * VelmoraTile_Fill from the bitmap the box has (VGBM_SETTILE), does not clip its children, and
- * answers WM_CTLCOLORBTN by setting the text colour of the DC it gets. A window of the class is
- * Unicode (IsWindowUnicode): its caption is taken and given through the W and the A calls alike,
- * the system converting for the A ones.
+ * The box is the controls' custom group box: what it needs of its parent, what it honours and
+ * where it stops is said once, in <velmora/CustomGroupBox.h>. In C the parent's tiling is
+ * VelmoraTile_Fill with the bitmap the box has (VGBM_SETTILE), and the text colour is set in
+ * WM_CTLCOLORBTN as above. A window of the class is Unicode (IsWindowUnicode): its caption is
+ * taken and given through the W and the A calls alike, the system converting for the A ones.
  *
- * Where it stops: the library is not to be freed (FreeLibrary) while a window of the class or an
+ * Where the library stops: it is not to be freed (FreeLibrary) while a window of the class or an
  * attached box still exists; freeing it unregisters the class. */
 #ifndef VELMORA_VELMORA_H
 #define VELMORA_VELMORA_H

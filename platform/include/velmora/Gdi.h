@@ -1,6 +1,7 @@
 // Drawing: geometry types, graphics objects and device contexts.
-// Ownership lives in the type: CBitmap, CFont and CBrush delete what they hold (a stock
-// object excepted); CFontHandle only borrows.
+// Ownership lives in the type: CBitmap, CFont and CBrush delete what they hold; CFontHandle and
+// CBrushHandle only borrow (a stock object among them). CMemoryDC deletes its DC and CPaintDC
+// ends its paint; CDC only borrows.
 #pragma once
 
 #include <velmora/Win32.h>
@@ -11,7 +12,6 @@
 #include <velmora/Module.h>
 
 class CDC;
-class CString;
 class CWnd;
 
 // The fields are set in the constructors' bodies, not by a brace list for the base: clang's
@@ -38,7 +38,6 @@ struct CRect : RECT {
     int Height() const { return bottom - top; }
     void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
-    void SetRectEmpty() { ::SetRectEmpty(this); }
     // Left not past right, top not past bottom.
     void NormalizeRect() {
         if (left > right) {
@@ -72,40 +71,36 @@ public:
     operator H() const { return m_hObject; }
     H GetSafeHandle() const { return m_hObject; }
 
-    // Takes h over (an owning wrapper first deletes what it held).
+    // Takes h over (an owning wrapper first deletes what it held, unless that is h itself).
     void Attach(H h) {
         if constexpr (t_bManaged) {
-            DeleteObject();
+            if (m_hObject != h) {
+                DeleteObject();
+            }
         }
         m_hObject = h;
-        m_bStock = false;
     }
     H Detach() {
         H h = m_hObject;
         m_hObject = nullptr;
-        m_bStock = false;
         return h;
     }
 
-    // Deletes the object held; a stock object is only let go of. FALSE when empty.
+    // Deletes the object held (a borrowing wrapper only lets go of it). FALSE when empty.
     BOOL DeleteObject() {
         if (m_hObject == nullptr) {
             return FALSE;
         }
         if constexpr (t_bManaged) {
-            if (!m_bStock) {
-                ::DeleteObject(m_hObject);
-            }
+            ::DeleteObject(m_hObject);
         }
         m_hObject = nullptr;
-        m_bStock = false;
         return TRUE;
     }
 
-    // Holds one of the system's stock objects, which is never deleted.
-    BOOL CreateStockObject(int nIndex) {
-        Attach(static_cast<H>(::GetStockObject(nIndex)));
-        m_bStock = m_hObject != nullptr;
+    // Borrows one of the system's stock objects, which nobody deletes.
+    BOOL CreateStockObject(int nIndex) requires(!t_bManaged) {
+        m_hObject = static_cast<H>(::GetStockObject(nIndex));
         return m_hObject != nullptr;
     }
 
@@ -149,15 +144,13 @@ public:
     }
 
     H m_hObject = nullptr;
-
-private:
-    bool m_bStock = false;
 };
 
 using CBitmap = CGdiObjectT<HBITMAP, true>;
 using CFont = CGdiObjectT<HFONT, true>;
 using CFontHandle = CGdiObjectT<HFONT, false>;
 using CBrush = CGdiObjectT<HBRUSH, true>;
+using CBrushHandle = CGdiObjectT<HBRUSH, false>;
 
 // An object selected into a device context for the life of the guard, which then selects
 // back the object it replaced, whichever way the scope is left.
@@ -182,21 +175,36 @@ private:
     H m_hOld;
 };
 
-// A device context. One made here (CreateCompatibleDC) is deleted by the destructor; one
-// wrapped from a handle that came with a message is only borrowed.
+// The DC's state (mapping, layout, clip region, selections, colours) kept for the life of the
+// guard, then put back, whichever way the scope is left.
+class CSavedDC {
+public:
+    explicit CSavedDC(HDC hdc) : m_hdc(hdc), m_nSaved(::SaveDC(hdc)) {}
+    ~CSavedDC() {
+        if (m_nSaved != 0) {
+            ::RestoreDC(m_hdc, m_nSaved);
+        }
+    }
+    CSavedDC(const CSavedDC&) = delete;
+    CSavedDC& operator=(const CSavedDC&) = delete;
+
+private:
+    HDC m_hdc;
+    int m_nSaved;
+};
+
+// A device context borrowed: one that came with a message, or a window's. Nothing here
+// releases it; CMemoryDC and CPaintDC are the ones that own theirs.
 class CDC {
 public:
     CDC() = default;
     explicit CDC(HDC hBorrowed) : m_hDC(hBorrowed) {}
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
-    virtual ~CDC();
+    ~CDC() = default;
 
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }
-
-    BOOL CreateCompatibleDC(CDC* pDC);
-    BOOL DeleteDC();
 
     // Selects a bitmap or a font until the guard goes; keep the guard in a scope that ends
     // before the DC and the object do.
@@ -210,7 +218,6 @@ public:
                 DWORD dwRop) {
         return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, dwRop);
     }
-    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
         return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
     }
@@ -239,8 +246,6 @@ public:
 
     int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
     COLORREF SetTextColor(COLORREF clr) { return ::SetTextColor(m_hDC, clr); }
-    int GetMapMode() const { return ::GetMapMode(m_hDC); }
-    int SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
     BOOL LPtoDP(LPPOINT lpPoints, int nCount = 1) const {
         return ::LPtoDP(m_hDC, lpPoints, nCount);
     }
@@ -251,9 +256,19 @@ public:
     }
 
     HDC m_hDC = nullptr;
+};
 
-private:
-    bool m_bOwned = false;
+// A memory DC of its own, compatible with another (or with the screen): deleted with the object.
+class CMemoryDC : public CDC {
+public:
+    CMemoryDC() = default;
+    CMemoryDC(const CMemoryDC&) = delete;
+    CMemoryDC& operator=(const CMemoryDC&) = delete;
+    ~CMemoryDC() { DeleteDC(); }
+
+    // A new DC compatible with pDC, or with the screen when null; the one held before is deleted.
+    BOOL CreateCompatibleDC(const CDC* pDC);
+    BOOL DeleteDC();
 };
 
 // Painting of a window: BeginPaint on construction, EndPaint (which validates the update
@@ -261,7 +276,9 @@ private:
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
-    ~CPaintDC() override;
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+    ~CPaintDC();
 
     PAINTSTRUCT m_ps{};
 

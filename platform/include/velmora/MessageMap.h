@@ -1,6 +1,7 @@
 // Message maps: one static table per class, chained to its base's table. Every entry calls
-// its handler through a thunk that takes the member pointer with its exact type, so a handler
-// with the wrong signature does not compile.
+// its handler through a thunk that takes the member pointer with its exact type and the map's
+// class, so a handler with the wrong signature, or of a class that is not the map's or one of its
+// bases, does not compile.
 #pragma once
 
 #include <velmora/Win32.h>
@@ -45,9 +46,13 @@ using ClassOf = typename MemberOf<decltype(F)>::Class;
 template <auto F, class Sig>
 constexpr bool kHasSignature = std::is_same_v<typename MemberOf<decltype(F)>::Signature, Sig>;
 
-template <auto F>
-ClassOf<F>* Target(CCmdTarget* p) {
-    return static_cast<ClassOf<F>*>(p);
+// The object an entry of class T's map calls F on. A map holds the handlers of its own class and
+// its bases only: one of another class would be called on an object that is not of that class.
+template <class T, auto F>
+T* Target(CCmdTarget* p) {
+    static_assert(std::is_base_of_v<ClassOf<F>, T>,
+                  "handler must be a member of the map's class or of one of its bases");
+    return static_cast<T*>(p);
 }
 
 // Reaches a class's own table whatever the access its DECLARE_MESSAGE_MAP() stands under:
@@ -62,85 +67,87 @@ struct MapAccess {
 // Each entry macro stands beside the thunk it uses; the ones whose arguments need the window
 // and drawing wrappers are in Wnd.h.
 
-template <auto F>
+template <class T, auto F>
 LRESULT VoidThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
     static_assert(kHasSignature<F, void()>, "handler must be void F()");
-    (Target<F>(p)->*F)();
+    (Target<T, F>(p)->*F)();
     return 0;
 }
 
 // void OnEnable(BOOL bEnable)
-template <auto F>
+template <class T, auto F>
 LRESULT EnableThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM) {
     static_assert(kHasSignature<F, void(BOOL)>, "handler must be void OnEnable(BOOL)");
-    (Target<F>(p)->*F)(static_cast<BOOL>(wParam));
+    (Target<T, F>(p)->*F)(static_cast<BOOL>(wParam));
     return 0;
 }
 
 }  // namespace afx
 
 // void OnPaint()
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, &afx::VoidThunk<&ThisClass::OnPaint>},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, &afx::VoidThunk<ThisClass, &ThisClass::OnPaint>},
 // void OnDestroy()
-#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, &afx::VoidThunk<&ThisClass::OnDestroy>},
+#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, &afx::VoidThunk<ThisClass, &ThisClass::OnDestroy>},
 // void OnEnable(BOOL bEnable)
-#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, &afx::EnableThunk<&ThisClass::OnEnable>},
+#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, &afx::EnableThunk<ThisClass, &ThisClass::OnEnable>},
 // void memberFxn()
-#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, id, &afx::VoidThunk<memberFxn>},
+#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, id, &afx::VoidThunk<ThisClass, memberFxn>},
 // void memberFxn()
-#define ON_BN_CLICKED(id, memberFxn) {WM_COMMAND, BN_CLICKED, id, &afx::VoidThunk<memberFxn>},
+#define ON_BN_CLICKED(id, memberFxn) \
+    {WM_COMMAND, BN_CLICKED, id, &afx::VoidThunk<ThisClass, memberFxn>},
 
 namespace afx {
 
-template <auto F>
+template <class T, auto F>
 LRESULT SysCommandThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, void(UINT, LPARAM)>,
                   "handler must be void OnSysCommand(UINT, LPARAM)");
-    (Target<F>(p)->*F)(static_cast<UINT>(wParam), lParam);
+    (Target<T, F>(p)->*F)(static_cast<UINT>(wParam), lParam);
     return 0;
 }
 
 }  // namespace afx
 
 // void OnSysCommand(UINT nID, LPARAM lParam)
-#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, &afx::SysCommandThunk<&ThisClass::OnSysCommand>},
+#define ON_WM_SYSCOMMAND() \
+    {WM_SYSCOMMAND, 0, 0, &afx::SysCommandThunk<ThisClass, &ThisClass::OnSysCommand>},
 
 namespace afx {
 
-template <auto F>
+template <class T, auto F>
 LRESULT QueryDragIconThunk(CCmdTarget* p, UINT, WPARAM, LPARAM) {
     static_assert(kHasSignature<F, HCURSOR()>, "handler must be HCURSOR OnQueryDragIcon()");
-    return reinterpret_cast<LRESULT>((Target<F>(p)->*F)());
+    return reinterpret_cast<LRESULT>((Target<T, F>(p)->*F)());
 }
 
 }  // namespace afx
 
 // HCURSOR OnQueryDragIcon()
 #define ON_WM_QUERYDRAGICON() \
-    {WM_QUERYDRAGICON, 0, 0, &afx::QueryDragIconThunk<&ThisClass::OnQueryDragIcon>},
+    {WM_QUERYDRAGICON, 0, 0, &afx::QueryDragIconThunk<ThisClass, &ThisClass::OnQueryDragIcon>},
 
 namespace afx {
 
-template <auto F>
+template <class T, auto F>
 LRESULT MessageThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, LRESULT(WPARAM, LPARAM)>,
                   "handler must be LRESULT F(WPARAM, LPARAM)");
-    return (Target<F>(p)->*F)(wParam, lParam);
+    return (Target<T, F>(p)->*F)(wParam, lParam);
 }
 
 }  // namespace afx
 
 // LRESULT memberFxn(WPARAM wParam, LPARAM lParam)
-#define ON_MESSAGE(message, memberFxn) {message, 0, 0, &afx::MessageThunk<memberFxn>},
+#define ON_MESSAGE(message, memberFxn) {message, 0, 0, &afx::MessageThunk<ThisClass, memberFxn>},
 
 namespace afx {
 
-template <auto F>
+template <class T, auto F>
 LRESULT NotifyThunk(CCmdTarget* p, UINT, WPARAM, LPARAM lParam) {
     static_assert(kHasSignature<F, void(NMHDR*, LRESULT*)>,
                   "handler must be void F(NMHDR*, LRESULT*)");
     LRESULT result = 0;
-    (Target<F>(p)->*F)(reinterpret_cast<NMHDR*>(lParam), &result);
+    (Target<T, F>(p)->*F)(reinterpret_cast<NMHDR*>(lParam), &result);
     return result;
 }
 
@@ -148,7 +155,7 @@ LRESULT NotifyThunk(CCmdTarget* p, UINT, WPARAM, LPARAM lParam) {
 
 // void memberFxn(NMHDR* pNMHDR, LRESULT* pResult)
 #define ON_NOTIFY(code, id, memberFxn) \
-    {WM_NOTIFY, static_cast<UINT>(code), id, &afx::NotifyThunk<memberFxn>},
+    {WM_NOTIFY, static_cast<UINT>(code), id, &afx::NotifyThunk<ThisClass, memberFxn>},
 
 // Anything that handles messages or commands through a map.
 class CCmdTarget {

@@ -29,10 +29,6 @@ public:
     // The framework's handler of ID_HELP. The program ships no help file, so it says so.
     void OnHelp();
 
-    // The classic controls already draw in three dimensions and host no ActiveX controls:
-    // these are kept for the start-up sequence and have nothing to switch on.
-    BOOL Enable3dControlsStatic() { return TRUE; }
-
     LPCWSTR m_pszAppName;  // the title of the framework's message boxes
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;  // reset to null when its window or its object is destroyed
@@ -40,7 +36,6 @@ public:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-void AfxEnableControlContainer();
 
 // The framework's entry: runs the application object's start-up and returns the exit code.
 int AfxWinMain(HINSTANCE hInstance);

@@ -118,43 +118,45 @@ class CButton : public CWnd {};
 
 namespace afx {
 
-template <auto F>
+template <class T, auto F>
 LRESULT EraseBkgndThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM) {
     static_assert(kHasSignature<F, BOOL(CDC*)>, "handler must be BOOL OnEraseBkgnd(CDC*)");
     CDC dc(reinterpret_cast<HDC>(wParam));
-    return (Target<F>(p)->*F)(&dc);
+    return (Target<T, F>(p)->*F)(&dc);
 }
 
 }  // namespace afx
 
 // BOOL OnEraseBkgnd(CDC* pDC)
-#define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, &afx::EraseBkgndThunk<&ThisClass::OnEraseBkgnd>},
+#define ON_WM_ERASEBKGND() \
+    {WM_ERASEBKGND, 0, 0, &afx::EraseBkgndThunk<ThisClass, &ThisClass::OnEraseBkgnd>},
 
 namespace afx {
 
-template <auto F>
+template <class T, auto F>
 LRESULT CtlColorThunk(CCmdTarget* p, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, HBRUSH(CDC*, CWnd*, UINT)>,
                   "handler must be HBRUSH OnCtlColor(CDC*, CWnd*, UINT)");
     CDC dc(reinterpret_cast<HDC>(wParam));
     CWnd* pWnd = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
-    return reinterpret_cast<LRESULT>((Target<F>(p)->*F)(&dc, pWnd, nMsg - WM_CTLCOLORMSGBOX));
+    return reinterpret_cast<LRESULT>((Target<T, F>(p)->*F)(&dc, pWnd, nMsg - WM_CTLCOLORMSGBOX));
 }
 
 }  // namespace afx
 
 // HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-#define ON_WM_CTLCOLOR() {afx::kCtlColorEntry, 0, 0, &afx::CtlColorThunk<&ThisClass::OnCtlColor>},
+#define ON_WM_CTLCOLOR() \
+    {afx::kCtlColorEntry, 0, 0, &afx::CtlColorThunk<ThisClass, &ThisClass::OnCtlColor>},
 
 namespace afx {
 
-template <auto F>
+template <class T, auto F>
 LRESULT LButtonDblClkThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
     static_assert(kHasSignature<F, void(UINT, CPoint)>,
                   "handler must be void OnLButtonDblClk(UINT, CPoint)");
     // Client coordinates are signed 16-bit values.
     CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-    (Target<F>(p)->*F)(static_cast<UINT>(wParam), point);
+    (Target<T, F>(p)->*F)(static_cast<UINT>(wParam), point);
     return 0;
 }
 
@@ -162,4 +164,4 @@ LRESULT LButtonDblClkThunk(CCmdTarget* p, UINT, WPARAM wParam, LPARAM lParam) {
 
 // void OnLButtonDblClk(UINT nFlags, CPoint point)
 #define ON_WM_LBUTTONDBLCLK() \
-    {WM_LBUTTONDBLCLK, 0, 0, &afx::LButtonDblClkThunk<&ThisClass::OnLButtonDblClk>},
+    {WM_LBUTTONDBLCLK, 0, 0, &afx::LButtonDblClkThunk<ThisClass, &ThisClass::OnLButtonDblClk>},
