@@ -82,11 +82,11 @@ int main() {
               std::wcscmp(lfRead.lfFaceName, lf.lfFaceName) == 0,
           "CFont::GetLogFont gives the face name back");
 
-    CDC dc;
+    CMemoryDC dc;
     CHECK(dc.CreateCompatibleDC(nullptr), "a DC to measure in");
     RECT rc = {0, 0, 0, 0};
     RECT rcW = {0, 0, 0, 0};
-    dc.DrawText(str, &rc, DT_CALCRECT | DT_SINGLELINE);
+    dc.DrawText(str, str.GetLength(), &rc, DT_CALCRECT | DT_SINGLELINE);
     ::DrawTextW(dc, kLetters, -1, &rcW, DT_CALCRECT | DT_SINGLELINE);
     CHECK(rc.right > 0 && ::EqualRect(&rc, &rcW), "CDC::DrawText measures the letters");
 
