@@ -139,10 +139,10 @@ private:
 
 // The whole look on a DC of the control's size that holds nothing yet: the stone at the
 // control's place, the colour and the font, then the frames and the caption.
-void ComposeWhole(CDC& dcTo, HWND hWnd, HFONT hFont, const CBitmap& bmpTile, SIZE tile,
-                  const CRect& rcClient, Caption& caption, CStopwatch& watch) {
+void ComposeWhole(CDC& dcTo, HWND hWnd, HFONT hFont, const CTile& tile, const CRect& rcClient,
+                  Caption& caption, CStopwatch& watch) {
     POINT pt = PlaceInParent(hWnd);
-    FillWithTile(dcTo, rcClient, bmpTile, tile.cx, tile.cy, CPoint(-pt.x, -pt.y));
+    tile.Fill(dcTo, rcClient, CPoint(-pt.x, -pt.y));
     watch.Lap(kStepStone);
 
     AskColour(hWnd, dcTo);
@@ -156,8 +156,8 @@ void ComposeWhole(CDC& dcTo, HWND hWnd, HFONT hFont, const CBitmap& bmpTile, SIZ
 }  // namespace
 
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : CBenchWindow(hParent, rc, pszCaption, hFont), m_kind(kind) {
-    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+    : CBenchWindow(hParent, rc, pszCaption, hFont), m_kind(kind), m_tile(IDB_TILE) {
+    m_tile.Load(AfxGetResourceHandle());
 }
 
 bool CPeer::PaintsWholeWindow() const {
@@ -214,8 +214,7 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepSurface);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile,
-                     CPoint(-(pt.x + kCaptionLeft), -pt.y));
+        m_tile.Fill(dcSurface, rcSurface, CPoint(-(pt.x + kCaptionLeft), -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dcSurface);
@@ -250,8 +249,7 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         auto bmpSelected = dcSurface.SelectObject(bmpSurface);
         watch.Lap(kStepSurface);
 
-        ComposeWhole(dcSurface, m_hWnd, m_hFont, m_bmpTile, {m_cxTile, m_cyTile}, rcClient, caption,
-                     watch);
+        ComposeWhole(dcSurface, m_hWnd, m_hFont, m_tile, rcClient, caption, watch);
 
         dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcSurface, 0, 0, SRCCOPY);
         watch.Lap(kStepCopy);
@@ -272,8 +270,7 @@ void CPeer::PaintBuffered(CDC& dc, const CRect& rcClient) {
             return;  // nothing painted: the bench's pixel check refuses this peer
         }
         CDC dcBuffer(buffer.Dc());
-        ComposeWhole(dcBuffer, m_hWnd, m_hFont, m_bmpTile, {m_cxTile, m_cyTile}, rcClient, caption,
-                     watch);
+        ComposeWhole(dcBuffer, m_hWnd, m_hFont, m_tile, rcClient, caption, watch);
         buffer.End();
         watch.Lap(kStepCopy);
     }
@@ -292,7 +289,7 @@ void CPeer::PaintDirect(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepDraw);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dc, caption.rcBlock, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
+        m_tile.Fill(dc, caption.rcBlock, CPoint(-pt.x, -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dc);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "SystemLibrary.h"
+
 namespace {
 HINSTANCE g_hInstance = nullptr;
 HINSTANCE g_hResource = nullptr;
@@ -19,7 +21,11 @@ void AfxSetInstanceHandle(HINSTANCE hInstance) {
     g_hInstance = hInstance;
 }
 
-HMODULE AfxLoadSystemLibrary(LPCSTR pszName, PFNLOADLIBRARYEXA pfnLoad) {
+HMODULE AfxLoadSystemLibrary(LPCSTR pszName) {
+    return afx::LoadSystemLibrary(pszName, &::LoadLibraryExA);
+}
+
+HMODULE afx::LoadSystemLibrary(LPCSTR pszName, PFNLOADLIBRARYEXA pfnLoad) {
     HMODULE hModule = pfnLoad(pszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (hModule != nullptr || ::GetLastError() != ERROR_INVALID_PARAMETER) {
         return hModule;

@@ -1,6 +1,9 @@
 // The framework's own contracts that the program leans on.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <string>
 #include <thread>
 #include <utility>
@@ -12,7 +15,7 @@
 #include <velmora/WinApp.h>
 
 #include "DialogFixtures.h"
-#include "platform/WndState.h"
+#include "platform/SystemLibrary.h"
 #include "support/Modal.h"
 
 namespace {
@@ -495,22 +498,41 @@ TEST(Framework, ObjectStaysAttachedUntilTheLastMessageOfItsWindow) {
     EXPECT_EQ(child.m_hWnd, nullptr);
 }
 
-// Each thread that uses the framework gets a state of its own, and the thread's end frees it.
+// The bytes the C run time's heap has handed out and not had back.
+long long HeapBytesInUse() {
+    _HEAPINFO info{};
+    long long nBytes = 0;
+    while (_heapwalk(&info) == _HEAPOK) {
+        if (info._useflag == _USEDENTRY) {
+            nBytes += static_cast<long long>(info._size);
+        }
+    }
+    return nBytes;
+}
+
+// Each thread that uses the framework gets a state of its own (a window attached there is its
+// thread's alone), and the thread's end frees it: threads that come and go one after another
+// leave the heap as they found it, not a state the larger for each.
 TEST(Framework, ThreadStateGoesWithItsThread) {
-    CWnd::FromHandlePermanent(nullptr);  // this thread's own state, made before counting
-    const int nBefore = afx::ThreadState::Live();
-    int nDuring = 0;
-    std::thread worker([&] {
+    std::atomic<int> nAttached = 0;
+    auto useFramework = [&] {
         HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                       ::GetModuleHandleA(nullptr), nullptr);
         CWnd wnd;
-        if (wnd.SubclassWindow(hWnd)) {
-            nDuring = afx::ThreadState::Live();
-        }
-    });
-    worker.join();
-    EXPECT_EQ(nDuring, nBefore + 1) << "the thread had a state of its own";
-    EXPECT_EQ(afx::ThreadState::Live(), nBefore) << "and it went with the thread";
+        nAttached += wnd.SubclassWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == &wnd;
+    };
+    constexpr int kThreads = 100;
+    for (int i = 0; i < 4; ++i) {
+        std::thread(useFramework).join();  // whatever the first threads set up for good
+    }
+    const long long nBefore = HeapBytesInUse();
+    for (int i = 0; i < kThreads; ++i) {
+        std::thread(useFramework).join();
+    }
+    const long long nGrown = HeapBytesInUse() - nBefore;
+    EXPECT_EQ(nAttached, kThreads + 4) << "each thread attached its window";
+    // A state holds two maps, the message being handled and a class name of 256 letters.
+    EXPECT_LT(nGrown, kThreads * 64) << "bytes left behind by " << kThreads << " threads";
 }
 
 // --- Loading a system library ----------------------------------------------------------------
@@ -546,7 +568,7 @@ TEST_P(FrameworkSystemLibrary, LoadsFromTheSystemFolderOnly) {
     const LoadCase& c = GetParam();
     g_loadCalls.clear();
     g_dwFirstError = c.dwFirstError;
-    HMODULE hModule = AfxLoadSystemLibrary("comdlg32.dll", &FakeLoadLibraryEx);
+    HMODULE hModule = afx::LoadSystemLibrary("comdlg32.dll", &FakeLoadLibraryEx);
 
     ASSERT_GE(g_loadCalls.size(), 1u);
     EXPECT_EQ(g_loadCalls[0].file, "comdlg32.dll");
