@@ -2,7 +2,7 @@
 // them), its size in the font with the reach of its end letters, and its drawing. Not installed.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <string>
 

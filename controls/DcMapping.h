@@ -12,7 +12,7 @@
 // Not installed.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <optional>
 

@@ -33,8 +33,10 @@ void DrawFrames(CDC& dc, const CRect& rc, const FrameColors& colors) {
 }
 
 // A copy of the control's font, made into fontCopy; without one, the system's default GUI font.
+// Wide: an ANSI copy loses a face name of letters outside the code page, a wide one gives the
+// same font for every ANSI face name too.
 CFontHandle CopyFont(HFONT hFont, CFont& fontCopy) {
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     CFontHandle font;
     if (hFont != nullptr && CFontHandle(hFont).GetLogFont(&lf) == sizeof lf) {
         fontCopy.CreateFontIndirect(&lf);

@@ -3,7 +3,7 @@
 // and the surface copied over the frame's top. Not installed.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <string>
 
