@@ -190,11 +190,12 @@ std::wstring TextOf(HWND hWnd) {
 constexpr COLORREF kTwinBackground = RGB(0, 255, 255);
 
 INT_PTR CALLBACK TwinDialogProc(HWND, UINT nMsg, WPARAM wParam, LPARAM) {
-    static HBRUSH s_hbrBackground = ::CreateSolidBrush(kTwinBackground);
     if (nMsg == WM_CTLCOLORSTATIC || nMsg == WM_CTLCOLORBTN || nMsg == WM_CTLCOLORDLG) {
-        ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOWTEXT));
-        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(s_hbrBackground);
+        const auto hdc = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::SetBkMode(hdc, TRANSPARENT);
+        ::SetDCBrushColor(hdc, kTwinBackground);
+        return reinterpret_cast<INT_PTR>(::GetStockObject(DC_BRUSH));
     }
     return nMsg == WM_INITDIALOG;
 }
@@ -267,7 +268,8 @@ TEST_P(ConsumerExample, UnicodeTextsKeepEveryLetterAndTheBoxShowsThemAsTheSystem
     EXPECT_EQ(letters.Differing(), 0) << letters;
 
     // Around them the papyrus: every pixel of the caption block that no letter of the system's
-    // touches (nor its neighbours) is what the parent shows there.
+    // touches (nor its neighbours) is what the parent shows there, the papyrus tiled from its
+    // client origin.
     const auto touched = [&](int x, int y) {
         for (int ty = y - letters.dy - 1; ty <= y - letters.dy + 1; ++ty) {
             for (int tx = x - letters.dx - 1; tx <= x - letters.dx + 1; ++tx) {
@@ -279,14 +281,16 @@ TEST_P(ConsumerExample, UnicodeTextsKeepEveryLetterAndTheBoxShowsThemAsTheSystem
         }
         return false;
     };
-    int nChecked = 0, nOffPapyrus = 0;
+    int nChecked = 0, nOffPapyrus = 0, nParentOffPapyrus = 0;
     std::string first;
     for (int y = 0; y < cyCaption; ++y) {
         for (int x = 0; x < rcOurs.right - rcOurs.left; ++x) {
+            const int px = rcOurs.left + x, py = rcOurs.top + y;
+            nParentOffPapyrus += parent.At(px, py) !=
+                                 papyrus.At(WrapInTile(px, papyrus.cx), WrapInTile(py, papyrus.cy));
             if (touched(x, y)) {
                 continue;
             }
-            const int px = rcOurs.left + x, py = rcOurs.top + y;
             ++nChecked;
             if (both.At(px, py) != parent.At(px, py)) {
                 if (nOffPapyrus++ == 0) {
@@ -295,6 +299,7 @@ TEST_P(ConsumerExample, UnicodeTextsKeepEveryLetterAndTheBoxShowsThemAsTheSystem
             }
         }
     }
+    EXPECT_EQ(nParentOffPapyrus, 0) << "the parent under the block is not the papyrus";
     EXPECT_GT(nChecked, (rcText.right + 4) * cyCaption / 4);
     EXPECT_EQ(nOffPapyrus, 0) << "caption block pixels that are not the papyrus: " << first;
     std::printf(
