@@ -5,7 +5,8 @@
 #   subdirectory  add_subdirectory of this source tree
 #   package       the package this build installs into a prefix of its own
 #   configs       a Debug build of the libraries installed beside this build's in one prefix,
-#                 each configuration of the example finding its own
+#                 each configuration of the example finding its own (and, built in part, no
+#                 install at all)
 #   pkgconfig     no CMake: the installed package's pkg-config files, windres and one line of g++
 #                 (the README's), and the C program on the DLL's pkg-config file
 #   archive       the SDK archive make dist writes, made from this build and unpacked into a
@@ -154,6 +155,15 @@ configs)
     check "the libraries configure for $other" 0 "$(logged velmora-configure cmake -S "$root" \
         -B "$work/velmora" -G "$generator" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE="$other" -DVELMORA_BUILD_DEMO=OFF)"
+    # Built in part (as make run builds the demo alone), it installs nothing, and says what to
+    # build first.
+    check "one of them builds" 0 "$(logged velmora-build cmake --build "$work/velmora" \
+        --target velmora_controls -j"${JOBS:-4}")"
+    half=$(cmake --install "$work/velmora" --prefix "$work/half" 2>&1)
+    check "the install of a part fails" 1 "$?"
+    check "and says what to build" yes \
+        "$([[ $half == *"velmora: nothing installed: build the libraries first"* ]] && echo yes || echo no)"
+    check "and leaves nothing in the prefix" "" "$(find "$work/half" -type f 2>/dev/null)"
     check "they build" 0 "$(logged velmora-build cmake --build "$work/velmora" -j"${JOBS:-4}")"
     check "they install" 0 "$(logged velmora-install cmake --install "$work/velmora" --prefix "$prefix")"
     install_checked "$build" "$prefix"
