@@ -228,8 +228,8 @@ pkgconfig)
     check "the C program builds on the DLL's pkg-config file" 0 \
         "$(logged c-build "$triple-gcc-posix" -std=c11 -Wall -Wextra -Werror -DUNICODE -D_UNICODE \
             -I"$c" "$c/GroupBoxC.c" "$work/GroupBoxC.o" -o "$work/GroupBoxC.exe" -static $(flags --cflags --libs) -lgdi32)"
-    check "it imports the DLL" yes \
-        "$("$triple-objdump" -p "$work/GroupBoxC.exe" | grep -qi 'DLL Name: velmora.dll' && echo yes || echo no)"
+    check "it imports the DLL" velmora.dll \
+        "$("$triple-objdump" -p "$work/GroupBoxC.exe" | sed -n 's/^[[:space:]]*DLL Name: \(velmora.dll\)$/\1/p')"
     ;;
 archive)
     # Made where it was installed, which is gone before the example is built: nothing it holds
