@@ -193,8 +193,8 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
     CStopwatch watch(m_pSteps);
     {
         CFont font;
-        LOGFONTA lf{};
-        if (::GetObjectA(m_hFont, sizeof lf, &lf) == sizeof lf) {
+        LOGFONTW lf{};
+        if (::GetObjectW(m_hFont, sizeof lf, &lf) == sizeof lf) {
             font.CreateFontIndirect(&lf);
         }
         watch.Lap(kStepMeasure);

@@ -462,8 +462,10 @@ void CCustomGroupBox::Paint(CDC& dc) {
 }
 
 // A copy of the control's font, made into fontCopy; without one, the system's default GUI font.
+// Wide: an ANSI copy loses a face name of letters outside the code page, a wide one gives the
+// same font for every ANSI face name too.
 CFontHandle CCustomGroupBox::CopyControlFont(CFont& fontCopy) const {
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
     CFontHandle font;
     if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {

@@ -1,12 +1,12 @@
 // The loading of a system library with the loader passed in: AfxLoadSystemLibrary with
-// LoadLibraryExA. Not installed; the loader's tests give one that refuses as an old system does.
+// LoadLibraryExW. Not installed; the loader's tests give one that refuses as an old system does.
 #pragma once
 
 #include <windows.h>
 
 namespace afx {
 
-using PFNLOADLIBRARYEXA = HMODULE(WINAPI*)(LPCSTR pszFile, HANDLE hFile, DWORD dwFlags);
-HMODULE LoadSystemLibrary(LPCSTR pszName, PFNLOADLIBRARYEXA pfnLoad);
+using PFNLOADLIBRARYEXW = HMODULE(WINAPI*)(LPCWSTR pszFile, HANDLE hFile, DWORD dwFlags);
+HMODULE LoadSystemLibrary(LPCWSTR pszName, PFNLOADLIBRARYEXW pfnLoad);
 
 }  // namespace afx

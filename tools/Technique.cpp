@@ -328,7 +328,7 @@ int main(int argc, char** argv) {
     // The program's classes need their framework: an application, and this module's resources.
     HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
     AfxSetInstanceHandle(hInstance);
-    CWinApp app("Technique");
+    CWinApp app(L"Technique");
     app.m_hInstance = hInstance;
 
     CMainDialog dlgMain(nullptr);
