@@ -8,12 +8,12 @@
 #                 each configuration of the example finding its own (and, built in part, no
 #                 install at all)
 #   pkgconfig     no CMake: the installed package's pkg-config files, windres and one line of g++
-#                 (docs/using.md's), and the C program on the DLL's pkg-config file
+#                 (the README's), and the C program on the DLL's pkg-config file
 #   archive       the SDK archive make dist writes, made from this build and unpacked into a
 #                 fresh folder of another name: the example built on it with CMake, and without
 # Each leaves its program in WORK/ROUTE/EXAMPLE/build, which ConsumerExampleTests.cpp runs.
 # "readme" checks that the README's lines for the examples are theirs, as they stand there, and
-# that docs/using.md shows the build without CMake that the pkgconfig route runs.
+# that it shows the build without CMake that the pkgconfig route runs.
 #   ConsumerTests.sh subdirectory|package|configs|pkgconfig|archive WORK BUILD TOOLCHAIN GENERATOR BUILD_TYPE
 #   ConsumerTests.sh readme WORK
 # VELMORA_WINDRES names the build's resource compiler, whose prefix names its MinGW-w64.
@@ -58,7 +58,7 @@ each_example() {
     done
 }
 
-# plain_build TRIPLE PREFIX PROGRAM [FLAGS...]: the build without CMake that docs/using.md shows for
+# plain_build TRIPLE PREFIX PROGRAM [FLAGS...]: the build without CMake that the README shows for
 # the example, in the example's folder: its resources, then one line of g++ with pkg-config.
 plain_build() {
     local triple=$1 prefix=$2 program=$3
@@ -292,12 +292,12 @@ readme)
     done <"$root/README.md"
     check "the README quotes the example's CMake and C++ lines" \
         "examples/tidelog/CMakeLists.txt examples/tidelog/TideLog.cpp" "${quoted[*]}"
-    # The build without CMake that the pkgconfig route runs, for x64 and the docs' prefix DIR.
+    # The build without CMake that the pkgconfig route runs, for x64 and the README's prefix DIR.
     missing=()
     while IFS= read -r line; do
-        grep -qxF "$line" "$root/docs/using.md" || missing+=("$line")
+        grep -qxF "$line" "$root/README.md" || missing+=("$line")
     done < <(plain_build x86_64-w64-mingw32 DIR TideLog)
-    check "docs/using.md shows the build without CMake that the tests run" "" "${missing[*]}"
+    check "the README shows the build without CMake that the tests run" "" "${missing[*]}"
     ;;
 *)
     echo "FAIL no group $route"
