@@ -31,6 +31,7 @@ unset MAKEFLAGS MFLAGS MAKELEVEL CMAKE_TOOLCHAIN_FILE
 # its program's PROGRAM.cpp and PROGRAM.rc.
 examples=(
     "tidelog TideLog"
+    "lexiko Lexiko -DUNICODE -D_UNICODE -municode"
 )
 
 # shellcheck source=tests/scripts/checks.sh
