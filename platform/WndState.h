@@ -20,7 +20,7 @@ struct ThreadState {
     // not yet ended. Nothing in the framework reads it; it shows a state that outlives its thread.
     static int Live() { return s_nLive; }
 
-    std::unordered_map<HWND, CWnd*> permanent;
+    DWORD dwThread = ::GetCurrentThreadId();  // whose state it is: the map's entries go with it
     std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
     int nDispatchDepth = 0;
     MSG current{};             // the message being dispatched, for Default()
