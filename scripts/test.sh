@@ -70,7 +70,10 @@ for log in "$build/ctest.log" "${logs[@]}"; do
     st=0
     if [ "$log" != "$build/ctest.log" ]; then
         st=$(cat "$log.status" 2>/dev/null || echo "unknown")
-        if [ "$st" != 0 ] && [ "$status" -eq 0 ]; then status=1; fi
+        if [ "$st" != 0 ] && [ "$status" -eq 0 ]; then
+            status=$st
+            [[ $status =~ ^[0-9]+$ ]] || status=1
+        fi
     else
         st=$status
     fi

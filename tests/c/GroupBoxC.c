@@ -366,7 +366,7 @@ int main(void) {
     CHECK(!VelmoraGroupBox_Attach(hGreek), "a window of the class");
 
     /* A system's group box attached once it is shown and painted: its look goes at once or with
-     * the next paint, the box's takes its place. */
+     * the next paint, the box's takes its place (its tile the default one of the program). */
     RECT rcLate = {150, 90, 205, 135};
     MapDialogRect(hDlg, &rcLate);
     HWND hLate = CreateWindowExW(0, L"BUTTON", L"Late", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
@@ -376,12 +376,11 @@ int main(void) {
     Flush(hDlg);
     CHECK(!GetUpdateRect(hLate, NULL, FALSE), "the system's box painted");
     CHECK(VelmoraGroupBox_Attach(hLate), "attached once shown and painted");
-    SendMessageW(hLate, VGBM_SETTILE, (WPARAM)hInstance, IDB_OWN_TILE);
     CHECK(GetUpdateRect(hLate, NULL, FALSE) ||
-              CaptionDiffers("attached late", hLate, hDlg, &tileOwn, L"Late") == 0,
+              CaptionDiffers("attached late", hLate, hDlg, &tileDefault, L"Late") == 0,
           "the attach leaves the box to be repainted");
     Flush(hDlg);
-    CHECK(CaptionDiffers("attached late, painted", hLate, hDlg, &tileOwn, L"Late") == 0,
+    CHECK(CaptionDiffers("attached late, painted", hLate, hDlg, &tileDefault, L"Late") == 0,
           "then the box shows its own look");
 
     RECT rc = {0, 0, 4, 4};
