@@ -6,6 +6,16 @@
 #include "app/AboutDialog.h"
 #include "resource.h"
 
+namespace {
+
+// Where a minimised dialog draws its icon: centred in the client area, rounding as the
+// system's own minimised windows do.
+CPoint IconPosition(const CRect& rcClient, int cxIcon, int cyIcon) {
+    return CPoint((rcClient.Width() - cxIcon + 1) / 2, (rcClient.Height() - cyIcon + 1) / 2);
+}
+
+}  // namespace
+
 CMainDialog::CMainDialog(CWnd* pParent)
     : CTiledDialog(IDB_TILE, IDD_MAIN_DIALOG, pParent), m_hIcon(nullptr) {
     m_bEnableGroups = TRUE;
@@ -62,10 +72,6 @@ void CMainDialog::OnSysCommand(UINT nID, LPARAM lParam) {
     } else {
         CTiledDialog::OnSysCommand(nID, lParam);
     }
-}
-
-CPoint IconPosition(const CRect& rcClient, int cxIcon, int cyIcon) {
-    return CPoint((rcClient.Width() - cxIcon + 1) / 2, (rcClient.Height() - cyIcon + 1) / 2);
 }
 
 void CMainDialog::OnPaint() {

@@ -30,7 +30,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// Where a minimised dialog draws its icon: centred in the client area, rounding as the
-// system's own minimised windows do.
-CPoint IconPosition(const CRect& rcClient, int cxIcon, int cyIcon);

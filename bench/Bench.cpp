@@ -12,31 +12,6 @@
 
 namespace {
 
-// The real main dialog, measured from inside its own modal loop.
-class CBenchDialog : public CMainDialog {
-public:
-    CBenchDialog() : CMainDialog(nullptr) {}
-
-    Report m_report;
-
-protected:
-    BOOL OnInitDialog() override {
-        BOOL bResult = CMainDialog::OnInitDialog();
-        ::SetTimer(m_hWnd, 1, 50, &CBenchDialog::Run);
-        return bResult;
-    }
-
-    static void CALLBACK Run(HWND hDlg, UINT, UINT_PTR idEvent, DWORD) noexcept {
-        ::KillTimer(hDlg, idEvent);
-        auto* pThis = static_cast<CBenchDialog*>(CWnd::FromHandlePermanent(hDlg));
-        PaintNow(hDlg);
-        pThis->m_report.paints = MeasureGroupBoxes(hDlg);
-        pThis->m_report.rows = MeasureErase(hDlg);
-        pThis->m_report.peers = MeasurePeers(hDlg);
-        ::EndDialog(hDlg, IDOK);
-    }
-};
-
 // The buffered paint's per-thread set-up, for as long as the bench runs.
 class CBufferedPaintInit {
 public:
@@ -61,9 +36,17 @@ int main() {
     theApp.m_hInstance = hInstance;
     CBufferedPaintInit bufferedPaint;
 
-    CBenchDialog dlg;
+    // The real main dialog, measured from inside its own modal loop.
+    CMainDialog dlg(nullptr);
+    Report report;
+    WhenShown([&dlg] { return dlg.m_hWnd; },
+              [&report](HWND hDlg) {
+                  report.paints = MeasureGroupBoxes(hDlg);
+                  report.rows = MeasureErase(hDlg);
+                  report.peers = MeasurePeers(hDlg);
+                  ::EndDialog(hDlg, IDOK);
+              });
     dlg.DoModal();
-    Report report = std::move(dlg.m_report);
     for (Row& row : MeasureStartUp()) {
         report.rows.push_back(row);
     }

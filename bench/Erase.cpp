@@ -19,10 +19,10 @@ public:
     CEraseWindow(HWND hDlg, bool bTile)
         : CBenchWindow(hDlg, RECT{0, 0, 1, 1}, "", nullptr), m_rcFill(ClientRect(hDlg)) {
         if (bTile) {
-            int cxTile = 0;
-            int cyTile = 0;
-            LoadTile(m_bmpTile, IDB_TILE, cxTile, cyTile);
-            m_brush.CreatePatternBrush(m_bmpTile);
+            // The brush keeps a copy of the bitmap.
+            CTile tile(IDB_TILE);
+            tile.Load(AfxGetResourceHandle());
+            m_brush.CreatePatternBrush(tile.GetBitmap());
         }
     }
 
@@ -39,7 +39,6 @@ protected:
 private:
     CRect m_rcFill;
     COLORREF m_clrFace = ::GetSysColor(COLOR_3DFACE);
-    CBitmap m_bmpTile;
     CBrush m_brush;
 
     DECLARE_MESSAGE_MAP()

@@ -127,14 +127,16 @@ void WriteStone(std::uint32_t* pBits, int cx, int cy, int x0, int y0,
 
 CLimitBox::CLimitBox(HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
     : CBenchWindow(hParent, rc, pszCaption, hFont) {
-    CBitmap bmpTile;
-    LoadTile(bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+    CTile tile(IDB_TILE);
+    tile.Load(AfxGetResourceHandle());
+    m_cxTile = tile.Width();
+    m_cyTile = tile.Height();
     if (m_cxTile > 0 && m_cyTile > 0) {
         m_tile.resize(static_cast<size_t>(m_cxTile) * m_cyTile);
         BITMAPINFO bi = DibInfo(m_cxTile, m_cyTile);
         HDC hdcScreen = ::GetDC(nullptr);
-        if (::GetDIBits(hdcScreen, bmpTile, 0, m_cyTile, m_tile.data(), &bi, DIB_RGB_COLORS) !=
-            m_cyTile) {
+        if (::GetDIBits(hdcScreen, tile.GetBitmap(), 0, m_cyTile, m_tile.data(), &bi,
+                        DIB_RGB_COLORS) != m_cyTile) {
             m_cxTile = 0;
             m_cyTile = 0;
         }

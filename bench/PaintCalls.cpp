@@ -32,36 +32,23 @@ void PaintMarked(HWND hWnd, const char* pszName) {
     ::OutputDebugStringA("velmora-calls: end");
 }
 
-class CCallsDialog : public CMainDialog {
-public:
-    CCallsDialog() : CMainDialog(nullptr) {}
-
-protected:
-    BOOL OnInitDialog() override {
-        BOOL bResult = CMainDialog::OnInitDialog();
-        ::SetTimer(m_hWnd, 1, 50, &CCallsDialog::Run);
-        return bResult;
-    }
-
-    static void CALLBACK Run(HWND hDlg, UINT, UINT_PTR idEvent, DWORD) noexcept {
-        ::KillTimer(hDlg, idEvent);
-        HWND hBox = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
-        PaintMarked(hBox, "box");
-        char szCaption[128] = {};
-        ::GetWindowTextA(hBox, szCaption, sizeof szCaption);
-        const RECT rc = ClientRectInParent(hDlg, hBox);
-        const auto hFont = reinterpret_cast<HFONT>(::SendMessageA(hBox, WM_GETFONT, 0, 0));
-        CLimitBox limit(hDlg, rc, szCaption, hFont);
-        ::ShowWindow(hBox, SW_HIDE);
-        ::ShowWindow(limit.Handle(), SW_SHOWNA);
-        PaintMarked(limit.Handle(), "limit");
-        COwnedWindow system(CreateGroupBox(hDlg, rc, szCaption, hFont, kSystemId));
-        ::ShowWindow(limit.Handle(), SW_HIDE);
-        ::ShowWindow(system.get(), SW_SHOWNA);
-        PaintMarked(system.get(), "system");
-        ::EndDialog(hDlg, IDOK);
-    }
-};
+// The box, the least paint and the system's box, each painted alone at the box's place.
+void PaintEach(HWND hDlg) {
+    HWND hBox = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
+    PaintMarked(hBox, "box");
+    char szCaption[128] = {};
+    ::GetWindowTextA(hBox, szCaption, sizeof szCaption);
+    const RECT rc = ClientRectInParent(hDlg, hBox);
+    const auto hFont = reinterpret_cast<HFONT>(::SendMessageA(hBox, WM_GETFONT, 0, 0));
+    CLimitBox limit(hDlg, rc, szCaption, hFont);
+    ::ShowWindow(hBox, SW_HIDE);
+    ::ShowWindow(limit.Handle(), SW_SHOWNA);
+    PaintMarked(limit.Handle(), "limit");
+    COwnedWindow system(CreateGroupBox(hDlg, rc, szCaption, hFont, kSystemId));
+    ::ShowWindow(limit.Handle(), SW_HIDE);
+    ::ShowWindow(system.get(), SW_SHOWNA);
+    PaintMarked(system.get(), "system");
+}
 
 }  // namespace
 
@@ -76,7 +63,12 @@ int main() {
     std::printf("image %llx %llx\n", static_cast<unsigned long long>(uBase),
                 static_cast<unsigned long long>(uBase + pNt->OptionalHeader.SizeOfImage));
     std::fflush(stdout);
-    CCallsDialog dlg;
+    CMainDialog dlg(nullptr);
+    WhenShown([&dlg] { return dlg.m_hWnd; },
+              [](HWND hDlg) {
+                  PaintEach(hDlg);
+                  ::EndDialog(hDlg, IDOK);
+              });
     dlg.DoModal();
     return 0;
 }

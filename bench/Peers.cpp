@@ -137,11 +137,27 @@ private:
     HDC m_hdc = nullptr;
 };
 
+// The whole look on a DC of the control's size that holds nothing yet: the stone at the
+// control's place, the colour and the font, then the frames and the caption.
+void ComposeWhole(CDC& dcTo, HWND hWnd, HFONT hFont, const CTile& tile, const CRect& rcClient,
+                  Caption& caption, CStopwatch& watch) {
+    POINT pt = PlaceInParent(hWnd);
+    tile.Fill(dcTo, rcClient, CPoint(-pt.x, -pt.y));
+    watch.Lap(kStepStone);
+
+    AskColour(hWnd, dcTo);
+    auto fontSelected = dcTo.SelectObject(CFontHandle(hFont));
+    watch.Lap(kStepColour);
+
+    DrawFramesAndCaption(dcTo, rcClient, caption);
+    watch.Lap(kStepDraw);
+}
+
 }  // namespace
 
 CPeer::CPeer(PeerKind kind, HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : CBenchWindow(hParent, rc, pszCaption, hFont), m_kind(kind) {
-    LoadTile(m_bmpTile, IDB_TILE, m_cxTile, m_cyTile);
+    : CBenchWindow(hParent, rc, pszCaption, hFont), m_kind(kind), m_tile(IDB_TILE) {
+    m_tile.Load(AfxGetResourceHandle());
 }
 
 bool CPeer::PaintsWholeWindow() const {
@@ -177,8 +193,8 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
     CStopwatch watch(m_pSteps);
     {
         CFont font;
-        LOGFONTA lf{};
-        if (::GetObjectA(m_hFont, sizeof lf, &lf) == sizeof lf) {
+        LOGFONTW lf{};
+        if (::GetObjectW(m_hFont, sizeof lf, &lf) == sizeof lf) {
             font.CreateFontIndirect(&lf);
         }
         watch.Lap(kStepMeasure);
@@ -198,8 +214,7 @@ void CPeer::PaintCaptionSurface(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepSurface);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile,
-                     CPoint(-(pt.x + kCaptionLeft), -pt.y));
+        m_tile.Fill(dcSurface, rcSurface, CPoint(-(pt.x + kCaptionLeft), -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dcSurface);
@@ -234,16 +249,7 @@ void CPeer::PaintDoubleBuffered(CDC& dc, const CRect& rcClient) {
         auto bmpSelected = dcSurface.SelectObject(bmpSurface);
         watch.Lap(kStepSurface);
 
-        POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dcSurface, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
-        watch.Lap(kStepStone);
-
-        AskColour(m_hWnd, dcSurface);
-        auto fontSelected = dcSurface.SelectObject(CFontHandle(m_hFont));
-        watch.Lap(kStepColour);
-
-        DrawFramesAndCaption(dcSurface, rcClient, caption);
-        watch.Lap(kStepDraw);
+        ComposeWhole(dcSurface, m_hWnd, m_hFont, m_tile, rcClient, caption, watch);
 
         dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcSurface, 0, 0, SRCCOPY);
         watch.Lap(kStepCopy);
@@ -264,18 +270,7 @@ void CPeer::PaintBuffered(CDC& dc, const CRect& rcClient) {
             return;  // nothing painted: the bench's pixel check refuses this peer
         }
         CDC dcBuffer(buffer.Dc());
-        {
-            POINT pt = PlaceInParent(m_hWnd);
-            FillWithTile(dcBuffer, rcClient, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
-            watch.Lap(kStepStone);
-
-            AskColour(m_hWnd, dcBuffer);
-            auto fontSelected = dcBuffer.SelectObject(CFontHandle(m_hFont));
-            watch.Lap(kStepColour);
-
-            DrawFramesAndCaption(dcBuffer, rcClient, caption);
-            watch.Lap(kStepDraw);
-        }
+        ComposeWhole(dcBuffer, m_hWnd, m_hFont, m_tile, rcClient, caption, watch);
         buffer.End();
         watch.Lap(kStepCopy);
     }
@@ -294,7 +289,7 @@ void CPeer::PaintDirect(CDC& dc, const CRect& rcClient) {
         watch.Lap(kStepDraw);
 
         POINT pt = PlaceInParent(m_hWnd);
-        FillWithTile(dc, caption.rcBlock, m_bmpTile, m_cxTile, m_cyTile, CPoint(-pt.x, -pt.y));
+        m_tile.Fill(dc, caption.rcBlock, CPoint(-pt.x, -pt.y));
         watch.Lap(kStepStone);
 
         AskColour(m_hWnd, dc);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <velmora/Gdi.h>
+#include <velmora/Tile.h>
 
 #include "BenchWindow.h"
 
@@ -61,8 +62,6 @@ private:
 
     // Data members
     PeerKind m_kind;
-    CBitmap m_bmpTile;  // kept between paints, as the custom box keeps it
-    int m_cxTile = 0;
-    int m_cyTile = 0;
+    CTile m_tile;  // kept between paints, as the custom box keeps it
     StepTimes* m_pSteps = nullptr;
 };

@@ -28,8 +28,6 @@ if(NOT EXISTS ${velmora_llvm_bin}/ld.lld)
     message(FATAL_ERROR "${velmora_clang} has no lld beside it (${velmora_llvm_bin}/ld.lld): "
                         "install its LLVM's lld (make test COMPILER=clang does it)")
 endif()
-set(CMAKE_C_COMPILER ${velmora_llvm_bin}/clang)
-set(CMAKE_CXX_COMPILER ${velmora_llvm_bin}/clang++)
 set(CMAKE_C_COMPILER_TARGET ${VELMORA_MINGW})
 set(CMAKE_CXX_COMPILER_TARGET ${VELMORA_MINGW})
 # Only MinGW-w64's own headers and libraries, none of the host's /usr/include or /usr/lib.
@@ -44,10 +42,14 @@ if(NOT velmora_status EQUAL 0 OR NOT EXISTS "${velmora_libgcc}")
 endif()
 get_filename_component(velmora_gcc_dir "${velmora_libgcc}" DIRECTORY)
 set(velmora_libstdcxx ${velmora_gcc_dir}/include/c++)
-string(JOIN " " CMAKE_CXX_FLAGS_INIT
-       "-isystem ${velmora_libstdcxx}" "-isystem ${velmora_libstdcxx}/${VELMORA_MINGW}"
-       "-isystem ${velmora_libstdcxx}/backward")
-# lld; libstdc++ and libgcc from GCC's folder, and the winpthread that the posix libstdc++
-# calls (lld resolves archives in any order).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${velmora_gcc_dir} -lpthread")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
+# The compilers with the arguments they cannot work without, which CMake gives every compile and
+# link and which no CMAKE_<LANG>_FLAGS or linker flags of a user's replace: lld; libstdc++ and
+# libgcc from GCC's folder, and the winpthread that the posix libstdc++ calls (lld resolves
+# archives in any order); for C++, libstdc++'s headers. The link's arguments do nothing in a
+# compile, and Clang is told not to warn of them there.
+set(velmora_link_arguments --start-no-unused-arguments -fuse-ld=lld -L${velmora_gcc_dir} -lpthread
+                           --end-no-unused-arguments)
+set(CMAKE_C_COMPILER ${velmora_llvm_bin}/clang ${velmora_link_arguments})
+set(CMAKE_CXX_COMPILER ${velmora_llvm_bin}/clang++ ${velmora_link_arguments}
+    -isystem ${velmora_libstdcxx} -isystem ${velmora_libstdcxx}/${VELMORA_MINGW}
+    -isystem ${velmora_libstdcxx}/backward)

@@ -1,5 +1,7 @@
 #include <velmora/ButtonDrawHold.h>
 
+#include "ButtonDrawHoldHooks.h"
+
 namespace {
 
 // One held handling. The hold lets go while messages to other windows run, so that what their

@@ -284,27 +284,12 @@ bool MovesOrSizes(const WINDOWPOS& pos) {
 
 }  // namespace
 
-CCustomGroupBox::CCustomGroupBox(UINT nBitmapID) : m_nBitmapID(nBitmapID) {}
+CCustomGroupBox::CCustomGroupBox(UINT nBitmapID) : m_tile(nBitmapID) {}
 
-// Loaded into a bitmap of its own first, so that a tile that cannot be loaded leaves the one
-// the box has.
 BOOL CCustomGroupBox::SetTile(HINSTANCE hModule, UINT nBitmapID) {
-    const HINSTANCE hFrom = hModule != nullptr ? hModule : WindowModule();
-    if (hFrom == nullptr) {
+    if (!m_tile.Load(hModule, nBitmapID, WindowModule())) {
         return FALSE;
     }
-    CBitmap bmpTile;
-    int cxTile = 0;
-    int cyTile = 0;
-    LoadTile(bmpTile, hFrom, nBitmapID, cxTile, cyTile);
-    if (cxTile == 0 || cyTile == 0) {
-        return FALSE;
-    }
-    m_bmpTile.Attach(bmpTile.Detach());
-    m_cxTile = cxTile;
-    m_cyTile = cyTile;
-    m_hTileModule = hModule;
-    m_nBitmapID = nBitmapID;
     if (m_hWnd != nullptr) {
         InvalidateRect(nullptr, TRUE);
     }
@@ -346,8 +331,9 @@ END_MESSAGE_MAP()
 
 // Once loaded, the tile stays until the window is destroyed.
 void CCustomGroupBox::PreSubclassWindow() {
-    LoadTile(m_bmpTile, m_hTileModule != nullptr ? m_hTileModule : WindowModule(), m_nBitmapID,
-             m_cxTile, m_cyTile);
+    if (!m_tile.IsLoaded()) {
+        m_tile.Load(WindowModule());
+    }
 }
 
 void CCustomGroupBox::OnPaint() {
@@ -436,8 +422,8 @@ void CCustomGroupBox::Paint(CDC& dc) {
     if (!bPlain) {
         dc.LPtoDP(&ptParent);
     }
-    FillWithTile(dcSurface, rcSurface, m_bmpTile, m_cxTile, m_cyTile,
-                 CPoint(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top));
+    m_tile.Fill(dcSurface, rcSurface,
+                CPoint(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top));
 
     // The caption on the surface, in the colour the parent sets, then the frames on the
     // control, and the surface over the frame's top lines: the frame is open across the
@@ -476,8 +462,10 @@ void CCustomGroupBox::Paint(CDC& dc) {
 }
 
 // A copy of the control's font, made into fontCopy; without one, the system's default GUI font.
+// Wide: an ANSI copy loses a face name of letters outside the code page, a wide one gives the
+// same font for every ANSI face name too.
 CFontHandle CCustomGroupBox::CopyControlFont(CFont& fontCopy) const {
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     CFontHandle fontControl(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
     CFontHandle font;
     if (fontControl.GetSafeHandle() != nullptr && fontControl.GetLogFont(&lf) == sizeof lf) {
@@ -608,8 +596,6 @@ void CCustomGroupBox::OnDestroy() {
     if (IsButtonDrawingHeld(m_hWnd)) {
         RepaintOverParent();
     }
-    m_bmpTile.DeleteObject();
-    m_cxTile = 0;
-    m_cyTile = 0;
+    m_tile.Release();
     CButton::OnDestroy();
 }

@@ -1,20 +1,33 @@
 #include <velmora/Tile.h>
 
-void LoadTile(CBitmap& bmpTile, HINSTANCE hModule, UINT nID, int& cxTile, int& cyTile) {
-    if (bmpTile.GetSafeHandle() != nullptr) {
-        return;
-    }
-    cxTile = 0;
-    cyTile = 0;
-    BITMAP bm{};
-    if (bmpTile.LoadBitmap(hModule, nID) && bmpTile.GetBitmap(&bm) == sizeof bm) {
-        cxTile = bm.bmWidth;
-        cyTile = bm.bmHeight;
-    }
+BOOL CTile::Load(HINSTANCE hDefault) {
+    return Load(m_hModule, m_nID, hDefault);
 }
 
-void LoadTile(CBitmap& bmpTile, UINT nID, int& cxTile, int& cyTile) {
-    LoadTile(bmpTile, AfxGetResourceHandle(), nID, cxTile, cyTile);
+// Into a bitmap of its own first, so that one that cannot be loaded leaves the tile held.
+BOOL CTile::Load(HINSTANCE hModule, UINT nID, HINSTANCE hDefault) {
+    const HINSTANCE hFrom = hModule != nullptr ? hModule : hDefault;
+    if (hFrom == nullptr) {
+        return FALSE;
+    }
+    CBitmap bmp;
+    BITMAP bm{};
+    if (!bmp.LoadBitmap(hFrom, nID) || bmp.GetBitmap(&bm) != sizeof bm || bm.bmWidth <= 0 ||
+        bm.bmHeight <= 0) {
+        return FALSE;
+    }
+    m_bmp.Attach(bmp.Detach());
+    m_cx = bm.bmWidth;
+    m_cy = bm.bmHeight;
+    m_hModule = hModule;
+    m_nID = nID;
+    return TRUE;
+}
+
+void CTile::Release() {
+    m_bmp.DeleteObject();
+    m_cx = 0;
+    m_cy = 0;
 }
 
 // One fill with the tile as a pattern paints what a copy of every tile would, and needs no

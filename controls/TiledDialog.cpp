@@ -3,16 +3,16 @@
 #include <velmora/Tile.h>
 
 CTiledDialog::CTiledDialog(UINT nBitmapID, UINT nIDTemplate, CWnd* pParent)
-    : CDialog(nIDTemplate, pParent),
-      m_nBitmapID(nBitmapID),
-      m_clrText(::GetSysColor(COLOR_WINDOWTEXT)) {
-    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
+    : CDialog(nIDTemplate, pParent), m_clrText(::GetSysColor(COLOR_WINDOWTEXT)), m_tile(nBitmapID) {
+    m_tile.Load(AfxGetResourceHandle());
     m_brHollow.CreateStockObject(NULL_BRUSH);
 }
 
 // Once loaded, the tile stays until the window is destroyed.
 void CTiledDialog::PreSubclassWindow() {
-    LoadTile(m_bmpTile, m_nBitmapID, m_cxTile, m_cyTile);
+    if (!m_tile.IsLoaded()) {
+        m_tile.Load(AfxGetResourceHandle());
+    }
 }
 
 BEGIN_MESSAGE_MAP(CTiledDialog, CDialog)
@@ -31,9 +31,7 @@ HBRUSH CTiledDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void CTiledDialog::OnDestroy() {
-    m_bmpTile.DeleteObject();
-    m_cxTile = 0;
-    m_cyTile = 0;
+    m_tile.Release();
     CDialog::OnDestroy();
 }
 
@@ -43,12 +41,12 @@ BOOL CTiledDialog::OnEraseBkgnd(CDC* pDC) {
     // Whole tiles from the client origin, as copies of every tile would lay them; the tiles
     // start at the DC's logical origin, wherever that lies on the device.
     CRect rcFill = rcClient;
-    if (m_cxTile > 0 && m_cyTile > 0) {
-        rcFill = CRect(0, 0, (rcClient.Width() + m_cxTile - 1) / m_cxTile * m_cxTile,
-                       (rcClient.Height() + m_cyTile - 1) / m_cyTile * m_cyTile);
+    if (const int cx = m_tile.Width(), cy = m_tile.Height(); cx > 0 && cy > 0) {
+        rcFill = CRect(0, 0, (rcClient.Width() + cx - 1) / cx * cx,
+                       (rcClient.Height() + cy - 1) / cy * cy);
     }
     CPoint ptOrigin;
     pDC->LPtoDP(&ptOrigin);
-    FillWithTile(*pDC, rcFill, m_bmpTile, m_cxTile, m_cyTile, ptOrigin);
+    m_tile.Fill(*pDC, rcFill, ptOrigin);
     return TRUE;
 }

@@ -60,7 +60,7 @@ LRESULT CVelmoraGroupBox::OnSetTile(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CVelmoraGroupBox::OnGetTile(WPARAM, LPARAM) {
-    return reinterpret_cast<LRESULT>(m_bmpTile.GetSafeHandle());
+    return reinterpret_cast<LRESULT>(GetTile());
 }
 
 // This library's module, where the class's procedure lives.

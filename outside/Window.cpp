@@ -1,6 +1,7 @@
 #include "outside/Window.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -92,4 +93,40 @@ RECT ClientRectInParent(HWND hParent, HWND hChild) {
     ::GetClientRect(hChild, &rc);
     ::MapWindowPoints(hChild, hParent, reinterpret_cast<POINT*>(&rc), 2);
     return rc;
+}
+
+namespace {
+
+struct ShownJob {
+    std::function<HWND()> window;
+    std::function<void(HWND)> job;
+    UINT_PTR idTimer = 0;
+};
+ShownJob s_shownJob;
+
+void CALLBACK RunShownJob(HWND, UINT, UINT_PTR idEvent, DWORD) noexcept {
+    if (idEvent != s_shownJob.idTimer) {
+        return;
+    }
+    HWND hWnd = s_shownJob.window();
+    if (hWnd == nullptr || !::IsWindowVisible(hWnd)) {
+        return;
+    }
+    ::KillTimer(nullptr, idEvent);
+    s_shownJob.idTimer = 0;
+    const std::function<void(HWND)> job = std::move(s_shownJob.job);
+    s_shownJob = {};
+    PaintNow(hWnd);
+    job(hWnd);
+}
+
+}  // namespace
+
+void WhenShown(std::function<HWND()> window, std::function<void(HWND)> job) {
+    if (s_shownJob.idTimer != 0) {
+        ::KillTimer(nullptr, s_shownJob.idTimer);
+    }
+    s_shownJob.window = std::move(window);
+    s_shownJob.job = std::move(job);
+    s_shownJob.idTimer = ::SetTimer(nullptr, 0, 20, &RunShownJob);
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // The program's windows, as their title bars name them.
 constexpr const char* kMainCaption = "Custom GroupBox Painting Demo";
 constexpr const char* kAboutCaption = "About Velmora";
@@ -25,3 +27,8 @@ void RepaintNow(HWND hWnd);
 RECT RectInParent(HWND hParent, HWND hChild);
 // Where the child's client area lies in its parent's client area.
 RECT ClientRectInParent(HWND hParent, HWND hChild);
+
+// Once the window that window() names is shown (a dialog of this thread whose modal loop is
+// about to run), paints it and runs job on it, inside that loop, from a timer of this thread;
+// the job ends the dialog. One job at a time.
+void WhenShown(std::function<HWND()> window, std::function<void(HWND)> job);

@@ -10,11 +10,11 @@ namespace {
 
 // The chooser's library is loaded when a chooser first opens: imported, it and the libraries
 // it needs would load at every start of the program, most of which never open a chooser.
-BOOL ChooseColorOnDemand(CHOOSECOLORA* pcc) {
-    using PFNCHOOSECOLOR = BOOL(WINAPI*)(CHOOSECOLORA*);
+BOOL ChooseColorOnDemand(CHOOSECOLORW* pcc) {
+    using PFNCHOOSECOLOR = BOOL(WINAPI*)(CHOOSECOLORW*);
     static const PFNCHOOSECOLOR s_pfn = [] {
-        HMODULE hModule = AfxLoadSystemLibrary("comdlg32.dll");
-        FARPROC pfn = hModule != nullptr ? ::GetProcAddress(hModule, "ChooseColorA") : nullptr;
+        HMODULE hModule = AfxLoadSystemLibrary(L"comdlg32.dll");
+        FARPROC pfn = hModule != nullptr ? ::GetProcAddress(hModule, "ChooseColorW") : nullptr;
         // Through the one function type that converts to any other without a warning.
         return reinterpret_cast<PFNCHOOSECOLOR>(reinterpret_cast<void (*)()>(pfn));
     }();

@@ -29,8 +29,8 @@ void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
         return;
     }
     if (pDX->m_bSaveAndValidate) {
-        value = static_cast<BOOL>(::SendMessageA(hCtrl, BM_GETCHECK, 0, 0));
+        value = static_cast<BOOL>(::SendMessageW(hCtrl, BM_GETCHECK, 0, 0));
     } else {
-        ::SendMessageA(hCtrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+        ::SendMessageW(hCtrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
     }
 }

@@ -41,7 +41,7 @@ const WORD* SkipNameOrOrdinal(const WORD* p) {
 
 // Keeps the window class the template names: after the fixed header (DLGTEMPLATEEX or
 // DLGTEMPLATE) come the menu and then the class, none of which meaning the dialog manager's.
-void KeepTemplateClass(afx::ThreadState& state, LPCDLGTEMPLATEA pTemplate) {
+void KeepTemplateClass(afx::ThreadState& state, LPCDLGTEMPLATEW pTemplate) {
     const auto* p = reinterpret_cast<const WORD*>(pTemplate);
     const bool bExtended = p[0] == 1 && p[1] == 0xFFFF;
     p = SkipNameOrOrdinal(p + (bExtended ? 13 : 9));
@@ -83,6 +83,9 @@ LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) noexcept
     return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
 
+// RT_DIALOG, as the W functions take it (RT_DIALOG follows the program's UNICODE).
+const LPCWSTR kDialogType = MAKEINTRESOURCEW(5);
+
 }  // namespace
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -90,10 +93,10 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 INT_PTR CDialog::DoModal() {
     HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC hRes = ::FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG);
+    HRSRC hRes = ::FindResourceW(hInst, MAKEINTRESOURCEW(m_nIDTemplate), kDialogType);
     HGLOBAL hTemplate = hRes != nullptr ? ::LoadResource(hInst, hRes) : nullptr;
     auto* pTemplate =
-        static_cast<LPCDLGTEMPLATEA>(hTemplate != nullptr ? ::LockResource(hTemplate) : nullptr);
+        static_cast<LPCDLGTEMPLATEW>(hTemplate != nullptr ? ::LockResource(hTemplate) : nullptr);
     if (pTemplate == nullptr || m_hWnd != nullptr) {
         return -1;
     }
@@ -108,8 +111,8 @@ INT_PTR CDialog::DoModal() {
     auto& state = State();
     state.pWndInit = this;
     KeepTemplateClass(state, pTemplate);
-    state.hHookCbt = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
-    INT_PTR nResult = ::DialogBoxIndirectParamA(hInst, pTemplate, hOwner, &AfxDlgProc, 0);
+    state.hHookCbt = ::SetWindowsHookExW(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
+    INT_PTR nResult = ::DialogBoxIndirectParamW(hInst, pTemplate, hOwner, &AfxDlgProc, 0);
     EndCreationHook();  // when no dialog window was ever made
     return nResult;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "SystemLibrary.h"
+
 namespace {
 HINSTANCE g_hInstance = nullptr;
 HINSTANCE g_hResource = nullptr;
@@ -19,18 +21,22 @@ void AfxSetInstanceHandle(HINSTANCE hInstance) {
     g_hInstance = hInstance;
 }
 
-HMODULE AfxLoadSystemLibrary(LPCSTR pszName, PFNLOADLIBRARYEXA pfnLoad) {
+HMODULE AfxLoadSystemLibrary(LPCWSTR pszName) {
+    return afx::LoadSystemLibrary(pszName, &::LoadLibraryExW);
+}
+
+HMODULE afx::LoadSystemLibrary(LPCWSTR pszName, PFNLOADLIBRARYEXW pfnLoad) {
     HMODULE hModule = pfnLoad(pszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (hModule != nullptr || ::GetLastError() != ERROR_INVALID_PARAMETER) {
         return hModule;
     }
-    char szFolder[MAX_PATH] = {};
-    UINT nLen = ::GetSystemDirectoryA(szFolder, MAX_PATH);
+    wchar_t szFolder[MAX_PATH] = {};
+    UINT nLen = ::GetSystemDirectoryW(szFolder, MAX_PATH);
     if (nLen == 0 || nLen >= MAX_PATH) {
         return nullptr;  // never by bare name: that would search beside the program
     }
-    std::string path(szFolder, nLen);
-    path += '\\';
+    std::wstring path(szFolder, nLen);
+    path += L'\\';
     path += pszName;
     return pfnLoad(path.c_str(), nullptr, 0);
 }

@@ -6,10 +6,10 @@
 
 BOOL CString::LoadString(UINT nID) {
     // LoadString cuts the text to the buffer without saying so: grow until it fits.
-    std::vector<char> buf(256);
+    std::vector<wchar_t> buf(256);
     for (;;) {
         int n =
-            ::LoadStringA(AfxGetResourceHandle(), nID, buf.data(), static_cast<int>(buf.size()));
+            ::LoadStringW(AfxGetResourceHandle(), nID, buf.data(), static_cast<int>(buf.size()));
         if (n < static_cast<int>(buf.size()) - 1) {
             m_str.assign(buf.data(), static_cast<size_t>(n));
             return n > 0;

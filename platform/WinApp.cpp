@@ -6,7 +6,7 @@ namespace {
 CWinApp* g_pApp = nullptr;
 }  // namespace
 
-CWinApp::CWinApp(LPCSTR pszAppName) : m_pszAppName(pszAppName) {
+CWinApp::CWinApp(LPCWSTR pszAppName) : m_pszAppName(pszAppName) {
     g_pApp = this;
 }
 
@@ -18,22 +18,22 @@ CWinApp::~CWinApp() {
 
 int CWinApp::Run() {
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
     return ExitInstance();
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {
-    return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
+    return ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource));
 }
 
 void CWinApp::OnHelp() {
     CWnd* pMain = AfxGetMainWnd();
-    ::MessageBoxA(pMain != nullptr ? pMain->m_hWnd : nullptr,
-                  "No help is available for this program.",
-                  m_pszAppName != nullptr ? m_pszAppName : "Help", MB_OK | MB_ICONINFORMATION);
+    ::MessageBoxW(pMain != nullptr ? pMain->m_hWnd : nullptr,
+                  L"No help is available for this program.",
+                  m_pszAppName != nullptr ? m_pszAppName : L"Help", MB_OK | MB_ICONINFORMATION);
 }
 
 CWinApp* AfxGetApp() {

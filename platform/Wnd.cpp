@@ -196,10 +196,9 @@ BOOL CWnd::DestroyWindow() {
 }
 
 void CWnd::GetWindowText(CString& rString) const {
-    int nLen = ::GetWindowTextLengthA(m_hWnd);
-    std::vector<char> buf(static_cast<size_t>(nLen) + 1, '\0');
-    ::GetWindowTextA(m_hWnd, buf.data(), nLen + 1);
-    rString = CString(buf.data());
+    std::wstring strText;
+    GetWindowText(strText);
+    rString = CString(strText.c_str());
 }
 
 // One read for a text of everyday length, into a buffer of that size; one that may not have

@@ -66,11 +66,16 @@ have git || need+=(git)
 have shellcheck || need+=(shellcheck)
 # The PNG encoder of the picture tools and the decoder of their test.
 [ -f /usr/include/stb/stb_image_write.h ] || need+=(libstb-dev)
+# The SDK archives make dist writes and the tests unpack.
+have zip || need+=(zip)
+have unzip || need+=(unzip)
 if [ "$build_only" = 0 ]; then
     # Recommended by wine only, so an install without recommends lacks it: "MS Sans Serif" is in it.
     [ -f /usr/share/wine/fonts/sserife.fon ] || need+=(fonts-wine)
     have Xvfb || need+=(xvfb)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+    # The tests' build of the example without CMake.
+    have pkg-config || need+=(pkgconf)
 fi
 [ "$coverage" = 0 ] || have gcovr || need+=(gcovr)
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# What `make dist` runs: Velmora.exe for x86 and for x64, each built twice from nothing in two
-# build folders of different names and depths, the two compared byte for byte and searched for
-# the paths they were built in; then the pair checked against each other (scripts/dist-check.sh),
-# copied to dist/Velmora-x86.exe and dist/Velmora-x64.exe, and listed in dist/SHA256SUMS.
+# What `make dist` runs: Velmora.exe and the SDK archive (scripts/sdk-archive.sh) for x86 and for
+# x64, each built twice from nothing in two build folders of different names and depths, the two
+# compared byte for byte and searched for the paths they were built in; then the pair of
+# executables checked against each other (scripts/dist-check.sh), and all copied to dist/
+# (Velmora-x86.exe, Velmora-x64.exe, velmora-VERSION-x86.zip, velmora-VERSION-x64.zip) and listed
+# in dist/SHA256SUMS.
 set -euo pipefail
 # shellcheck source=scripts/preamble.sh
 . "$(dirname "$0")/preamble.sh"
@@ -26,17 +28,26 @@ for arch in x86 x64; do
         cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" \
             -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELMORA_USE_WINE=OFF \
             >"$dir.log" 2>&1 || die "configuring $arch in $dir failed; see $dir.log"
-        cmake --build "$dir" --target Velmora -j"$jobs" >>"$dir.log" 2>&1 ||
-            die "building $arch in $dir failed; see $dir.log"
+        cmake --build "$dir" --target Velmora velmora_platform velmora_controls velmora_shared \
+            -j"$jobs" >>"$dir.log" 2>&1 || die "building $arch in $dir failed; see $dir.log"
+        cmake --install "$dir" --prefix "$dir-sdk" >>"$dir.log" 2>&1 ||
+            die "installing $arch from $dir failed; see $dir.log"
         for path in "$root" "$dir"; do
             if grep -qaF "$path" "$dir/Velmora.exe"; then
                 die "$dir/Velmora.exe holds the path $path"
             fi
+            held=$(grep -rlaF "$path" "$dir-sdk" || true)
+            [ -z "$held" ] || die "the SDK's $held holds the path $path"
         done
+        "$scripts/sdk-archive.sh" "$dir-sdk" "$dir.zip"
     done
     cmp -s "${dirs[0]}/Velmora.exe" "${dirs[1]}/Velmora.exe" ||
         die "two builds for $arch differ: ${dirs[0]}/Velmora.exe and ${dirs[1]}/Velmora.exe"
+    cmp -s "${dirs[0]}.zip" "${dirs[1]}.zip" ||
+        die "two SDK archives for $arch differ: ${dirs[0]}.zip and ${dirs[1]}.zip"
 done
+version=$(sed -n -E 's/^#define VELMORA_VERSION_STRING "(.*)"$/\1/p' "$work/a/x64-sdk/include/velmora/Version.h")
+[ -n "$version" ] || die "no version in $work/a/x64-sdk/include/velmora/Version.h"
 
 "$scripts/dist-check.sh" "$work/a/x86/Velmora.exe" "$work/a/x64/Velmora.exe" ||
     die "the x86 and x64 executables do not match"
@@ -45,7 +56,11 @@ rm -rf "$out"
 mkdir -p "$out"
 cp "$work/a/x86/Velmora.exe" "$out/Velmora-x86.exe"
 cp "$work/a/x64/Velmora.exe" "$out/Velmora-x64.exe"
-(cd "$out" && sha256sum Velmora-x86.exe Velmora-x64.exe >SHA256SUMS)
+for arch in x86 x64; do
+    cp "$work/a/$arch.zip" "$out/velmora-$version-$arch.zip"
+done
+(cd "$out" && sha256sum Velmora-x86.exe Velmora-x64.exe "velmora-$version-x86.zip" \
+    "velmora-$version-x64.zip" >SHA256SUMS)
 
 commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
 if [ -n "$(git -C "$root" status --porcelain 2>/dev/null)" ]; then

@@ -1,9 +1,10 @@
-// The example program of someone else's (examples/tidelog), as ConsumerTests.sh builds it
-// through add_subdirectory and through the installed package: started, and read back from the
-// screen. Its dialog shows the program's own slate, and the box's caption stands over it.
+// The example program of someone else's (examples/tidelog), as ConsumerTests.sh builds it by
+// every route a program takes the libraries: started, and read back from the screen. Its dialog
+// shows the program's own slate, and the box's caption stands over it.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -76,11 +77,21 @@ Image SettledClient(HWND hWnd) {
     return img;
 }
 
-class ConsumerExample : public ::testing::TestWithParam<const char*> {};
+// The routes ConsumerTests.sh builds the examples by, as the tests' CMakeLists.txt names them.
+std::vector<std::string> Routes() {
+    std::istringstream names(VELMORA_CONSUMER_ROUTES);
+    std::vector<std::string> routes;
+    for (std::string route; names >> route;) {
+        routes.push_back(route);
+    }
+    return routes;
+}
+
+class ConsumerExample : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ConsumerExample, CaptionStandsOverItsOwnSlate) {
     const std::string path =
-        std::string(VELMORA_CONSUMER_DIR) + "/" + GetParam() + "/build/TideLog.exe";
+        std::string(VELMORA_CONSUMER_DIR) + "/" + GetParam() + "/tidelog/build/TideLog.exe";
     // Its resources, read from its file: one tile and one dialog of its own.
     ModulePtr example(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     ASSERT_NE(example, nullptr) << path << " is not there: see the test Consumer." << GetParam();
@@ -132,8 +143,8 @@ TEST_P(ConsumerExample, CaptionStandsOverItsOwnSlate) {
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
-// The two ways a program of its own takes the libraries.
-INSTANTIATE_TEST_SUITE_P(Routes, ConsumerExample, ::testing::Values("subdirectory", "package"),
-                         [](const auto& info) { return std::string(info.param); });
+// Every way a program of its own takes the libraries.
+INSTANTIATE_TEST_SUITE_P(Routes, ConsumerExample, ::testing::ValuesIn(Routes()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

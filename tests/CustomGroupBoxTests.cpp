@@ -16,6 +16,7 @@
 #include <velmora/CustomGroupBox.h>
 
 #include "GroupBoxFixtures.h"
+#include "controls/ButtonDrawHoldHooks.h"
 #include "resource.h"
 #include "outside/Image.h"
 #include "outside/Window.h"
@@ -58,9 +59,6 @@ HWND MakeGroupBox(HWND hDlg, const char* pszCaption, const RECT& rc, CWnd* pBox,
 class CTestGroupBox : public CCustomGroupBox {
 public:
     explicit CTestGroupBox(UINT nBitmapID = IDB_TILE) : CCustomGroupBox(nBitmapID) {}
-    using CCustomGroupBox::m_bmpTile;
-    using CCustomGroupBox::m_cxTile;
-    using CCustomGroupBox::m_cyTile;
 
     HWND Create(HWND hDlg, const char* pszCaption, const RECT& rc, bool bFont = true,
                 const char* pszClass = "BUTTON", DWORD dwMoreStyle = 0) {
@@ -129,12 +127,22 @@ void OnTiledDialog(const BoxPlace& place, const std::function<void(const OpenBox
     });
 }
 
-// The pixels of a tile the box holds.
-Image HeldTile(const CBitmap& bmpTile, int cx, int cy) {
+// The size of a bitmap; 0 by 0 for none.
+SIZE BitmapSize(HBITMAP hbm) {
+    BITMAP bm{};
+    if (hbm == nullptr || ::GetObjectA(hbm, sizeof bm, &bm) != sizeof bm) {
+        return SIZE{0, 0};
+    }
+    return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+// The pixels of a tile the box holds (GetTile).
+Image HeldTile(HBITMAP hbmTile) {
+    const SIZE size = BitmapSize(hbmTile);
     HDC hdcScreen = ::GetDC(nullptr);
     HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    HGDIOBJ hOld = ::SelectObject(hdc, bmpTile.GetSafeHandle());
-    Image img = CaptureDC(hdc, RECT{0, 0, cx, cy});
+    HGDIOBJ hOld = ::SelectObject(hdc, hbmTile);
+    Image img = CaptureDC(hdc, RECT{0, 0, size.cx, size.cy});
     ::SelectObject(hdc, hOld);
     ::DeleteDC(hdc);
     ::ReleaseDC(nullptr, hdcScreen);
@@ -160,29 +168,26 @@ TEST(CustomGroupBox, LoadsItsTileFromTheModuleThatMadeItsWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         CTestGroupBox box;
-        EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "nothing before a window";
+        EXPECT_EQ(box.GetTile(), nullptr) << "nothing before a window";
         HWND hCtrl = ::CreateWindowExA(0, "BUTTON", kCaption, WS_POPUP | BS_GROUPBOX, 0, 0, 100, 40,
                                        nullptr, nullptr, c.hModule, nullptr);
         ASSERT_NE(hCtrl, nullptr);
         ASSERT_TRUE(box.SubclassWindow(hCtrl));
         if (c.bTile) {
-            ASSERT_NE(box.m_bmpTile.GetSafeHandle(), nullptr);
-            EXPECT_EQ(box.m_cxTile, 75);
-            EXPECT_EQ(box.m_cyTile, 75);
-            EXPECT_TRUE(HeldTile(box.m_bmpTile, 75, 75).px == LoadedTile().px)
+            ASSERT_NE(box.GetTile(), nullptr);
+            EXPECT_EQ(BitmapSize(box.GetTile()).cx, 75);
+            EXPECT_EQ(BitmapSize(box.GetTile()).cy, 75);
+            EXPECT_TRUE(HeldTile(box.GetTile()).px == LoadedTile().px)
                 << "the pixels of bitmap 129";
         } else {
-            EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr);
-            EXPECT_EQ(box.m_cxTile, 0);
-            EXPECT_EQ(box.m_cyTile, 0);
+            EXPECT_EQ(box.GetTile(), nullptr);
         }
         CTestGroupBox other;
         HWND hOther = ::CreateWindowExA(0, "BUTTON", kCaption, WS_POPUP | BS_GROUPBOX, 0, 0, 100,
                                         40, nullptr, nullptr, c.hModule, nullptr);
         ASSERT_TRUE(other.SubclassWindow(hOther));
         if (c.bTile) {
-            EXPECT_NE(other.m_bmpTile.GetSafeHandle(), box.m_bmpTile.GetSafeHandle())
-                << "a copy each";
+            EXPECT_NE(other.GetTile(), box.GetTile()) << "a copy each";
         }
         ::DestroyWindow(hOther);
         ::DestroyWindow(hCtrl);
@@ -207,12 +212,12 @@ TEST(CustomGroupBox, HoldsOnlyItsTileAndReleasesIt) {
     EXPECT_EQ(CountCreatableGdiObjects(), nBefore);
 
     OnTiledDialog({.rc = {20, 20, 220, 60}, .bLetters = false}, [&](const OpenBox& o) {
-        HBITMAP hTile = o.box.m_bmpTile.GetSafeHandle();
+        HBITMAP hTile = o.box.GetTile();
         PaintNow(o.hDlg);
         EXPECT_EQ(::GetObjectType(hTile), static_cast<DWORD>(OBJ_BITMAP));
         ::DestroyWindow(o.hCtrl);
         EXPECT_EQ(o.box.m_hWnd, nullptr);
-        EXPECT_EQ(o.box.m_bmpTile.GetSafeHandle(), nullptr);
+        EXPECT_EQ(o.box.GetTile(), nullptr);
         EXPECT_EQ(::GetObjectType(hTile), 0u) << "deleted with the window";
     });
 }
@@ -2057,8 +2062,8 @@ TEST(CustomGroupBox, SecondWindowOfTheObjectShowsItsStoneAgain) {
             RunModal(dlg, [&](HWND hDlg) {
                 HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
                 ASSERT_NE(hCtrl, nullptr);
-                EXPECT_EQ(box.m_cxTile, t.cx);
-                EXPECT_EQ(box.m_cyTile, t.cy);
+                EXPECT_EQ(BitmapSize(box.GetTile()).cx, t.cx);
+                EXPECT_EQ(BitmapSize(box.GetTile()).cy, t.cy);
                 const OverTheParent shown =
                     ShowOverTheParent(OpenBox{dlg, hDlg, box, hCtrl}, Shown::OnScreen, false);
                 Scene s = SceneOf(hCtrl, kLetters);
@@ -2066,7 +2071,7 @@ TEST(CustomGroupBox, SecondWindowOfTheObjectShowsItsStoneAgain) {
                 EXPECT_TRUE(MatchesModel(shown.both, s, ExpectControl(s)));
             });
             EXPECT_EQ(box.m_hWnd, nullptr) << "gone with the dialog";
-            EXPECT_EQ(box.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+            EXPECT_EQ(box.GetTile(), nullptr) << "the tile went with the window";
         }
     }
 }
@@ -2090,19 +2095,19 @@ TEST(CustomGroupBox, SetTileTakesAnotherBitmapAtRunTime) {
             HWND hCtrl = box.Create(hDlg, kCaption, {30, 30, 250, 80});
             ASSERT_NE(hCtrl, nullptr);
             if (nRun == 1) {
-                EXPECT_EQ(box.m_cxTile, 75) << "the constructor's bitmap";
+                EXPECT_EQ(BitmapSize(box.GetTile()).cx, 75) << "the constructor's bitmap";
                 EXPECT_FALSE(box.SetTile(hWithout, IDB_TILE));
                 EXPECT_FALSE(box.SetTile(hProgram, 4242)) << "no such bitmap";
-                EXPECT_EQ(box.m_cxTile, 75) << "kept";
+                EXPECT_EQ(BitmapSize(box.GetTile()).cx, 75) << "kept";
                 ASSERT_TRUE(box.SetTile(hProgram, IDB_TILE));
-                const HBITMAP hOld = box.m_bmpTile.GetSafeHandle();
+                const HBITMAP hOld = box.GetTile();
                 PaintNow(hDlg);
                 ASSERT_TRUE(box.SetTile(nullptr, IDB_TEST_TILE_64X40)) << "the window's module";
                 EXPECT_EQ(::GetObjectType(hOld), 0u) << "the old tile released";
                 EXPECT_TRUE(::GetUpdateRect(hCtrl, nullptr, FALSE)) << "a repaint asked for";
             }
-            EXPECT_EQ(box.m_cxTile, 64);
-            EXPECT_EQ(box.m_cyTile, 40);
+            EXPECT_EQ(BitmapSize(box.GetTile()).cx, 64);
+            EXPECT_EQ(BitmapSize(box.GetTile()).cy, 40);
             const OverTheParent shown =
                 ShowOverTheParent(OpenBox{dlg, hDlg, box, hCtrl}, Shown::OnScreen, false);
             Scene s = SceneOf(hCtrl, kLetters);
@@ -2139,8 +2144,8 @@ TEST(CustomGroupBox, TileOfAGivenModuleStaysForTheNextWindow) {
             if (hMaker != hWithout) {
                 ASSERT_TRUE(box.SetTile(::GetModuleHandleA(nullptr), IDB_TEST_TILE_64X40));
             }
-            EXPECT_EQ(box.m_cxTile, 64);
-            EXPECT_EQ(box.m_cyTile, 40);
+            EXPECT_EQ(BitmapSize(box.GetTile()).cx, 64);
+            EXPECT_EQ(BitmapSize(box.GetTile()).cy, 40);
             const OverTheParent shown =
                 ShowOverTheParent(OpenBox{dlg, hDlg, box, hCtrl}, Shown::OnScreen, false);
             Scene s = SceneOf(hCtrl, kLetters);

@@ -18,3 +18,9 @@
 // A dialog whose template gives its menu by number, with no controls.
 #define IDD_TEST_MENU_BY_NUMBER 904
 #define IDR_TEST_MENU 905
+// A dialog whose title, static text and group box caption are Greek and Cyrillic, and a string
+// of both, as the tests spell them.
+#define IDD_TEST_SCRIPTS 906
+#define IDC_TEST_SCRIPTS_TEXT 2006
+#define IDC_TEST_SCRIPTS_GROUP 2007
+#define IDS_TEST_SCRIPTS 907

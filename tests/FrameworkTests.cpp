@@ -1,6 +1,9 @@
 // The framework's own contracts that the program leans on.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <string>
 #include <thread>
 #include <utility>
@@ -8,12 +11,13 @@
 
 #include <velmora/ColorDialog.h>
 #include <velmora/Dialog.h>
+#include <velmora/Menu.h>
 #include <velmora/Module.h>
 #include <velmora/WinApp.h>
 
 #include "DialogFixtures.h"
 #include "outside/Image.h"
-#include "platform/WndState.h"
+#include "platform/SystemLibrary.h"
 #include "support/Modal.h"
 
 namespace {
@@ -281,13 +285,13 @@ TEST(Framework, NotificationWithoutItsRecordIsIgnored) {
 
 // A string longer than the buffer a load tries first comes whole, not cut to the buffer.
 TEST(Framework, LongStringLoadsWhole) {
-    std::string expected;
+    std::wstring expected;
     for (int i = 0; i < 30; ++i) {
-        expected += "0123456789";
+        expected += L"0123456789";
     }
     CString str;
     ASSERT_TRUE(str.LoadString(IDS_TEST_LONG));
-    EXPECT_EQ(std::string(str), expected);
+    EXPECT_EQ(std::wstring(str), expected);
 }
 
 // A stock object is borrowed, never deleted: it stays valid for everyone.
@@ -550,22 +554,41 @@ TEST(Framework, ObjectStaysAttachedUntilTheLastMessageOfItsWindow) {
     EXPECT_EQ(child.m_hWnd, nullptr);
 }
 
-// Each thread that uses the framework gets a state of its own, and the thread's end frees it.
+// The bytes the C run time's heap has handed out and not had back.
+long long HeapBytesInUse() {
+    _HEAPINFO info{};
+    long long nBytes = 0;
+    while (_heapwalk(&info) == _HEAPOK) {
+        if (info._useflag == _USEDENTRY) {
+            nBytes += static_cast<long long>(info._size);
+        }
+    }
+    return nBytes;
+}
+
+// Each thread that uses the framework gets a state of its own (a window attached there is its
+// thread's alone), and the thread's end frees it: threads that come and go one after another
+// leave the heap as they found it, not a state the larger for each.
 TEST(Framework, ThreadStateGoesWithItsThread) {
-    CWnd::FromHandlePermanent(nullptr);  // this thread's own state, made before counting
-    const int nBefore = afx::ThreadState::Live();
-    int nDuring = 0;
-    std::thread worker([&] {
+    std::atomic<int> nAttached = 0;
+    auto useFramework = [&] {
         HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                       ::GetModuleHandleA(nullptr), nullptr);
         CWnd wnd;
-        if (wnd.SubclassWindow(hWnd)) {
-            nDuring = afx::ThreadState::Live();
-        }
-    });
-    worker.join();
-    EXPECT_EQ(nDuring, nBefore + 1) << "the thread had a state of its own";
-    EXPECT_EQ(afx::ThreadState::Live(), nBefore) << "and it went with the thread";
+        nAttached += wnd.SubclassWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == &wnd;
+    };
+    constexpr int kThreads = 100;
+    for (int i = 0; i < 4; ++i) {
+        std::thread(useFramework).join();  // whatever the first threads set up for good
+    }
+    const long long nBefore = HeapBytesInUse();
+    for (int i = 0; i < kThreads; ++i) {
+        std::thread(useFramework).join();
+    }
+    const long long nGrown = HeapBytesInUse() - nBefore;
+    EXPECT_EQ(nAttached, kThreads + 4) << "each thread attached its window";
+    // A state holds two maps, the message being handled and a class name of 256 letters.
+    EXPECT_LT(nGrown, kThreads * 64) << "bytes left behind by " << kThreads << " threads";
 }
 
 // --- Loading a system library ----------------------------------------------------------------
@@ -573,19 +596,19 @@ TEST(Framework, ThreadStateGoesWithItsThread) {
 // A loader that answers the first call as the case says and the later ones for real,
 // recording each call.
 struct LoadCall {
-    std::string file;
+    std::wstring file;
     DWORD dwFlags;
 };
 std::vector<LoadCall> g_loadCalls;
 DWORD g_dwFirstError = 0;  // 0: the first call loads for real
 
-HMODULE WINAPI FakeLoadLibraryEx(LPCSTR pszFile, HANDLE hFile, DWORD dwFlags) {
+HMODULE WINAPI FakeLoadLibraryEx(LPCWSTR pszFile, HANDLE hFile, DWORD dwFlags) {
     g_loadCalls.push_back({pszFile, dwFlags});
     if (g_loadCalls.size() == 1 && g_dwFirstError != 0) {
         ::SetLastError(g_dwFirstError);
         return nullptr;
     }
-    return ::LoadLibraryExA(pszFile, hFile, dwFlags);
+    return ::LoadLibraryExW(pszFile, hFile, dwFlags);
 }
 
 struct LoadCase {
@@ -601,16 +624,16 @@ TEST_P(FrameworkSystemLibrary, LoadsFromTheSystemFolderOnly) {
     const LoadCase& c = GetParam();
     g_loadCalls.clear();
     g_dwFirstError = c.dwFirstError;
-    HMODULE hModule = AfxLoadSystemLibrary("comdlg32.dll", &FakeLoadLibraryEx);
+    HMODULE hModule = afx::LoadSystemLibrary(L"comdlg32.dll", &FakeLoadLibraryEx);
 
     ASSERT_GE(g_loadCalls.size(), 1u);
-    EXPECT_EQ(g_loadCalls[0].file, "comdlg32.dll");
+    EXPECT_EQ(g_loadCalls[0].file, L"comdlg32.dll");
     EXPECT_EQ(g_loadCalls[0].dwFlags, static_cast<DWORD>(LOAD_LIBRARY_SEARCH_SYSTEM32));
     ASSERT_EQ(g_loadCalls.size(), c.bFallback ? 2u : 1u);
     if (c.bFallback) {
-        char szFolder[MAX_PATH] = {};
-        ::GetSystemDirectoryA(szFolder, MAX_PATH);
-        EXPECT_EQ(g_loadCalls[1].file, std::string(szFolder) + "\\comdlg32.dll");
+        wchar_t szFolder[MAX_PATH] = {};
+        ::GetSystemDirectoryW(szFolder, MAX_PATH);
+        EXPECT_EQ(g_loadCalls[1].file, std::wstring(szFolder) + L"\\comdlg32.dll");
         EXPECT_EQ(g_loadCalls[1].dwFlags, 0u);
     }
     EXPECT_EQ(hModule != nullptr, c.bLoaded);
@@ -626,5 +649,99 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"FlagRefused", ERROR_INVALID_PARAMETER, true, true},
                       LoadCase{"LibraryMissing", ERROR_MOD_NOT_FOUND, false, false}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// --- Text of any letters ---------------------------------------------------------------------
+
+// As IDD_TEST_SCRIPTS and IDS_TEST_SCRIPTS spell them: "Ωμέγα Диалог", "Πεδίο: Поле",
+// "Ρυθμίσεις Настройки", "Ελληνικά и русский".
+constexpr const wchar_t* kScriptsTitle =
+    L"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0414\u0438\u0430\u043b\u043e\u0433";
+constexpr const wchar_t* kScriptsText = L"\u03a0\u03b5\u03b4\u03af\u03bf: \u041f\u043e\u043b\u0435";
+constexpr const wchar_t* kScriptsGroup =
+    L"\u03a1\u03c5\u03b8\u03bc\u03af\u03c3\u03b5\u03b9\u03c2 "
+    L"\u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0438";
+constexpr const wchar_t* kScriptsString =
+    L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0438 \u0440\u0443\u0441\u0441\u043a\u0438"
+    L"\u0439";
+
+std::wstring WindowTextW(HWND hWnd) {
+    wchar_t szText[256] = {};
+    ::GetWindowTextW(hWnd, szText, ARRAYSIZE(szText));
+    return szText;
+}
+
+// A dialog from a template is a Unicode window, its controls too, and every letter of their
+// texts reads back as the template has it, through the system and through CWnd alike.
+TEST(FrameworkText, DialogFromATemplateKeepsEveryLetter) {
+    CDialog dlg(IDD_TEST_SCRIPTS);
+    RunModal(dlg, [&](HWND hDlg) {
+        const struct {
+            const char* label;
+            HWND hWnd;
+            const wchar_t* text;
+        } windows[] = {
+            {"title", hDlg, kScriptsTitle},
+            {"static text", ::GetDlgItem(hDlg, IDC_TEST_SCRIPTS_TEXT), kScriptsText},
+            {"group box", ::GetDlgItem(hDlg, IDC_TEST_SCRIPTS_GROUP), kScriptsGroup},
+        };
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.label);
+            ASSERT_NE(w.hWnd, nullptr);
+            EXPECT_TRUE(::IsWindowUnicode(w.hWnd));
+            EXPECT_EQ(WindowTextW(w.hWnd), w.text);
+            CString str;
+            CWnd::FromHandle(w.hWnd)->GetWindowText(str);
+            EXPECT_EQ(std::wstring(str), w.text);
+        }
+        EXPECT_EQ(CWnd::FromHandlePermanent(hDlg), &dlg) << "attached, and Unicode all the same";
+    });
+}
+
+// A loaded string, a menu item and the application's message box keep every letter too.
+TEST(FrameworkText, StringsMenusAndMessageBoxesKeepEveryLetter) {
+    CString str;
+    ASSERT_TRUE(str.LoadString(IDS_TEST_SCRIPTS));
+    EXPECT_EQ(std::wstring(str), kScriptsString);
+
+    HMENU hMenu = ::CreatePopupMenu();
+    ASSERT_NE(hMenu, nullptr);
+    CMenu menu(hMenu);
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 77, str));
+    wchar_t szItem[64] = {};
+    ::GetMenuStringW(hMenu, 77, szItem, ARRAYSIZE(szItem), MF_BYCOMMAND);
+    EXPECT_STREQ(szItem, kScriptsString);
+    ::DestroyMenu(hMenu);
+
+    CWinApp* pApp = AfxGetApp();
+    ASSERT_NE(pApp, nullptr);
+    const LPCWSTR pszName = pApp->m_pszAppName;
+    pApp->m_pszAppName = kScriptsTitle;
+    static struct {
+        bool bSeen;
+        std::wstring title;
+    } s_box;
+    s_box = {false, L""};
+    // The first visible dialog window of this thread is the box, whatever its title.
+    const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM) CALLBACK -> BOOL {
+                char szClass[16] = {};
+                ::GetClassNameA(hWnd, szClass, sizeof szClass);
+                if (s_box.bSeen || !::IsWindowVisible(hWnd) || lstrcmpA(szClass, "#32770") != 0) {
+                    return TRUE;
+                }
+                s_box = {true, WindowTextW(hWnd)};
+                ::EndDialog(hWnd, IDOK);
+                return FALSE;
+            },
+            0);
+    });
+    pApp->OnHelp();
+    ::KillTimer(nullptr, idTimer);
+    pApp->m_pszAppName = pszName;
+    ASSERT_TRUE(s_box.bSeen);
+    EXPECT_EQ(s_box.title, kScriptsTitle) << "titled with the application's name";
+}
 
 }  // namespace

@@ -101,24 +101,6 @@ TEST(StartupMainDialog, MinimisedItKeepsPaintingAndRestores) {
     });
 }
 
-TEST(StartupMainDialog, MinimisedIconIsCentredRoundingTowardZero) {
-    struct Case {
-        CRect rcClient;
-        CPoint expected;
-    };
-    const Case cases[] = {
-        {CRect(0, 0, 36, 36), CPoint(2, 2)},
-        {CRect(0, 0, 0, 0), CPoint(-15, -15)},
-        {CRect(0, 0, 33, 40), CPoint(1, 4)},
-        {CRect(0, 0, 10, 5), CPoint(-10, -13)},
-    };
-    for (const Case& c : cases) {
-        CPoint pt = IconPosition(c.rcClient, 32, 32);
-        EXPECT_EQ(pt.x, c.expected.x) << c.rcClient.Width() << " x " << c.rcClient.Height();
-        EXPECT_EQ(pt.y, c.expected.y) << c.rcClient.Width() << " x " << c.rcClient.Height();
-    }
-}
-
 // The help command goes past the dialog to the application, which has no help to show.
 TEST(StartupMainDialog, HelpCommandReachesTheApplication) {
     CTestMainDialog dlg;

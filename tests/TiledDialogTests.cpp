@@ -7,6 +7,7 @@
 #include "GroupBoxFixtures.h"
 #include "resource.h"
 #include "support/WithoutResource.h"
+#include "support/GdiCount.h"
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "outside/Image.h"
@@ -118,11 +119,32 @@ TEST(TiledDialog, TilesFromTheLogicalOriginOfAMovedViewport) {
     });
 }
 
+// The tile's size is its bitmap's: whole tiles of a 64 x 40 bitmap cover a client area of
+// 100 x 50 as 128 x 80, each a copy of the bitmap.
 TEST(TiledDialog, TakesTheTileSizeFromTheBitmap) {
-    CTestTiledDialog dlg(IDD_TEST_BARE);
-    EXPECT_EQ(dlg.m_cxTile, 75);
-    EXPECT_EQ(dlg.m_cyTile, 75);
-    EXPECT_NE(dlg.m_bmpTile.GetSafeHandle(), nullptr);
+    const Image tile = LoadBitmapImage(::GetModuleHandleA(nullptr), IDB_TEST_TILE_64X40);
+    ASSERT_EQ(tile.cx, 64);
+    ASSERT_EQ(tile.cy, 40);
+    CTestTiledDialog dlg(IDD_TEST_BARE, IDB_TEST_TILE_64X40);
+    RunModal(dlg, [&](HWND hDlg) {
+        SetClientSize(hDlg, 100, 50);
+        SentinelSurface surface(160, 100);
+        ::SendMessageA(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+        Image img = surface.Read();
+        int mismatches = 0;
+        for (int y = 0; y < img.cy; ++y) {
+            for (int x = 0; x < img.cx; ++x) {
+                const bool covered = x < 128 && y < 80;
+                const COLORREF expected = covered ? tile.At(x % 64, y % 40) : kSentinel;
+                if (img.At(x, y) != expected && ++mismatches <= 3) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
+                                  << ColorName(img.At(x, y)) << ", expected "
+                                  << ColorName(expected);
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    });
 }
 
 TEST(TiledDialog, ScreenShowsTheTilePatternAnchoredAtTheClientOrigin) {
@@ -279,13 +301,18 @@ TEST(TiledDialog, StaticTextIsDrawnInTheTextColourOverTheStone) {
 }
 
 // The tile goes with each window and comes back with the next: one object run twice shows the
-// stone both times, every pixel of it.
+// stone both times, every pixel of it, and after each run holds one GDI object less than it
+// did with its tile.
 TEST(TiledDialog, RunTwiceShowsTheStoneBothTimes) {
+    {
+        CTestTiledDialog warmUp(IDD_TEST_GROUPBOX);  // what a first dialog sets up for good
+        RunModal(warmUp, [](HWND) {});
+    }
     CTestTiledDialog dlg(IDD_TEST_GROUPBOX);
+    const int nWithTile = CountCreatableGdiObjects();
     for (int nRun = 1; nRun <= 2; ++nRun) {
         SCOPED_TRACE(nRun == 1 ? "first run" : "second run");
         RunModal(dlg, [&](HWND hDlg) {
-            EXPECT_EQ(dlg.m_cxTile, 75);
             Image img = CaptureClient(hDlg);
             int nWrong = 0;
             for (int y = 0; y < img.cy; ++y) {
@@ -296,7 +323,7 @@ TEST(TiledDialog, RunTwiceShowsTheStoneBothTimes) {
             EXPECT_GT(img.cx * img.cy, 100000);
             EXPECT_EQ(nWrong, 0) << "of " << img.cx * img.cy;
         });
-        EXPECT_EQ(dlg.m_bmpTile.GetSafeHandle(), nullptr) << "the tile went with the window";
+        EXPECT_EQ(CountCreatableGdiObjects(), nWithTile + 1) << "the tile went with the window";
     }
 }
 
@@ -306,8 +333,6 @@ TEST(TiledDialog, WithoutTheBitmapPaintsTheDialogColour) {
     ASSERT_NE(module.Module(), nullptr);
 
     CTestTiledDialog dlg(IDD_MAIN_DIALOG);
-    EXPECT_EQ(dlg.m_bmpTile.GetSafeHandle(), nullptr);
-    EXPECT_EQ(dlg.m_cxTile, 0);
     INT_PTR nResult = RunModal(dlg, [&](HWND hDlg) {
         ::SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SentinelSurface surface(8, 8);

@@ -25,7 +25,6 @@ namespace {
 
 // Where the custom group box lays its caption block on itself.
 constexpr int kCaptionLeft = 10;
-constexpr UINT kTakePictures = WM_APP + 1;
 constexpr int kHostedGroup = 1000;
 constexpr char kCaption[] = "Custom-Painted Group Box";
 
@@ -54,16 +53,49 @@ SIZE TileSize() {
 
 // What the custom group box's caption surface holds when the parent receives it: the stone,
 // before any text.
-struct SurfaceReader {
-    HWND hFrom = nullptr;
+// The caption surface the box hands its parent with the colour request, read as the parent
+// gets it (the stone, before the caption): the parent's procedure subclassed while the reader
+// lives, in the parent's own character set. One reader at a time.
+class CSurfaceReader {
+public:
+    CSurfaceReader(HWND hParent, HWND hFrom) : m_hParent(hParent), m_hFrom(hFrom) {
+        s_pReader = this;
+        const auto pfn = reinterpret_cast<LONG_PTR>(&CSurfaceReader::ParentProc);
+        m_bUnicode = ::IsWindowUnicode(hParent) != FALSE;
+        m_pfnPrev =
+            reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hParent, GWLP_WNDPROC, pfn)
+                                                 : ::SetWindowLongPtrA(hParent, GWLP_WNDPROC, pfn));
+    }
+    ~CSurfaceReader() {
+        const auto pfn = reinterpret_cast<LONG_PTR>(m_pfnPrev);
+        if (m_bUnicode) {
+            ::SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, pfn);
+        } else {
+            ::SetWindowLongPtrA(m_hParent, GWLP_WNDPROC, pfn);
+        }
+        s_pReader = nullptr;
+    }
+    CSurfaceReader(const CSurfaceReader&) = delete;
+    CSurfaceReader& operator=(const CSurfaceReader&) = delete;
+
     Image surface;
     int nRead = 0;
 
-    void Read(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        if (nCtlColor != CTLCOLOR_BTN || pWnd == nullptr || pWnd->m_hWnd != hFrom) {
-            return;
+private:
+    static LRESULT CALLBACK ParentProc(HWND hWnd, UINT nMsg, WPARAM wParam,
+                                       LPARAM lParam) noexcept {
+        CSurfaceReader* p = s_pReader;
+        if (p == nullptr) {
+            return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
         }
-        HDC hdc = pDC->m_hDC;
+        if (nMsg == WM_CTLCOLORBTN && reinterpret_cast<HWND>(lParam) == p->m_hFrom) {
+            p->Read(reinterpret_cast<HDC>(wParam));
+        }
+        return p->m_bUnicode ? ::CallWindowProcW(p->m_pfnPrev, hWnd, nMsg, wParam, lParam)
+                             : ::CallWindowProcA(p->m_pfnPrev, hWnd, nMsg, wParam, lParam);
+    }
+
+    void Read(HDC hdc) {
         BITMAP bm{};
         if (::GetObjectType(hdc) != OBJ_MEMDC ||
             ::GetObjectA(::GetCurrentObject(hdc, OBJ_BITMAP), sizeof bm, &bm) != sizeof bm) {
@@ -75,6 +107,12 @@ struct SurfaceReader {
             ++nRead;
         }
     }
+
+    static inline CSurfaceReader* s_pReader = nullptr;
+    HWND m_hParent;
+    HWND m_hFrom;
+    bool m_bUnicode = false;
+    WNDPROC m_pfnPrev = nullptr;
 };
 
 // The dialog's client area as the screen shows it after a complete repaint: captured until two
@@ -166,57 +204,23 @@ Image MagnifiedCorner(const Image& client, const RECT& rcCrop, const Block* pBlo
 
 // ---- The program's main dialog ----
 
-class CPictureMainDialog : public CMainDialog {
-public:
-    explicit CPictureMainDialog(std::string strDir)
-        : CMainDialog(nullptr), m_strDir(std::move(strDir)) {}
-    bool m_bOk = false;
-
-protected:
-    BOOL OnInitDialog() override {
-        BOOL bResult = CMainDialog::OnInitDialog();
-        ::PostMessageA(m_hWnd, kTakePictures, 0, 0);
-        return bResult;
-    }
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        m_reader.Read(pDC, pWnd, nCtlColor);
-        return CMainDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    }
-    LRESULT OnTakePictures(WPARAM, LPARAM) {
-        m_bOk = TakePictures();
-        EndDialog(IDOK);
-        return 0;
-    }
-
-    bool TakePictures();
-
-    std::string m_strDir;
-    SurfaceReader m_reader;
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPictureMainDialog, CMainDialog)
-ON_WM_CTLCOLOR()
-ON_MESSAGE(kTakePictures, &CPictureMainDialog::OnTakePictures)
-END_MESSAGE_MAP()
-
-bool CPictureMainDialog::TakePictures() {
-    HWND hCustom = ::GetDlgItem(m_hWnd, IDC_CUSTOM_GROUP);
-    HWND hDefault = ::GetDlgItem(m_hWnd, IDC_DEFAULT_GROUP);
-    HWND hCheck = ::GetDlgItem(m_hWnd, IDC_ENABLE_GROUPS);
+// The main dialog's pictures, taken inside its modal loop.
+bool TakeMainPictures(HWND hDlg, const std::string& strDir) {
+    HWND hCustom = ::GetDlgItem(hDlg, IDC_CUSTOM_GROUP);
+    HWND hDefault = ::GetDlgItem(hDlg, IDC_DEFAULT_GROUP);
+    HWND hCheck = ::GetDlgItem(hDlg, IDC_ENABLE_GROUPS);
     const SIZE tile = TileSize();
-    m_reader.hFrom = hCustom;
+    CSurfaceReader reader(hDlg, hCustom);
     Image client;
     Image background;
     if (hCustom == nullptr || hDefault == nullptr || hCheck == nullptr || tile.cx <= 0 ||
-        tile.cy <= 0 || !PaintAndCapture(m_hWnd, client) || m_reader.nRead == 0 ||
-        !Background(m_hWnd, background)) {
+        tile.cy <= 0 || !PaintAndCapture(hDlg, client) || reader.nRead == 0 ||
+        !Background(hDlg, background)) {
         std::fprintf(stderr, "Technique: the main dialog did not give its pictures\n");
         return false;
     }
-    const Image surface = m_reader.surface;
-    const Block block = BlockOf(m_hWnd, hCustom, surface);
+    const Image surface = reader.surface;
+    const Block block = BlockOf(hDlg, hCustom, surface);
     char note[96];
     std::snprintf(note, sizeof note, "caption surface, block at %ld,%ld size %dx%d", block.rc.left,
                   block.rc.top, surface.cx, surface.cy);
@@ -224,21 +228,21 @@ bool CPictureMainDialog::TakePictures() {
     std::vector<Mark> marks;
     AddSeams(marks, client, 0, 0, tile.cx, tile.cy, kSeam);
     AddOutline(marks, block.rc, kBlock);
-    bool ok = Save(m_strDir, "seams.png", Magnify(client, 2, marks));
+    bool ok = Save(strDir, "seams.png", Magnify(client, 2, marks));
 
     // The surface and the same rectangle of the dialog's background, seams on both grids.
     std::vector<Mark> seams;
     AddSeams(seams, surface, -block.rc.left, -block.rc.top, tile.cx, tile.cy, kGridSeam);
-    ok = Save(m_strDir, "surface.png",
+    ok = Save(strDir, "surface.png",
               Stack({MagnifyWithGrid(surface, 6, seams),
                      MagnifyWithGrid(Crop(background, block.rc), 6, seams)},
                     kGapRows, kGap),
               note) &&
          ok;
 
-    const RECT rcCustom = CornerCrop(m_hWnd, hCustom, block);
-    const RECT rcDefault = CornerCrop(m_hWnd, hDefault, block);
-    ok = Save(m_strDir, "finished.png",
+    const RECT rcCustom = CornerCrop(hDlg, hCustom, block);
+    const RECT rcDefault = CornerCrop(hDlg, hDefault, block);
+    ok = Save(strDir, "finished.png",
               Stack({MagnifiedCorner(client, rcCustom, &block),
                      MagnifiedCorner(client, rcDefault, nullptr)},
                     kGapRows, kGap)) &&
@@ -247,11 +251,11 @@ bool CPictureMainDialog::TakePictures() {
     // As the user does it: the check box disables both group boxes.
     ::SendMessageA(hCheck, BM_CLICK, 0, 0);
     Image disabled;
-    if (::IsWindowEnabled(hCustom) || !PaintAndCapture(m_hWnd, disabled)) {
+    if (::IsWindowEnabled(hCustom) || !PaintAndCapture(hDlg, disabled)) {
         std::fprintf(stderr, "Technique: the check box did not disable the group boxes\n");
         return false;
     }
-    return Save(m_strDir, "disabled.png", MagnifiedCorner(disabled, rcCustom, &block)) && ok;
+    return Save(strDir, "disabled.png", MagnifiedCorner(disabled, rcCustom, &block)) && ok;
 }
 
 // ---- The custom group box at other offsets ----
@@ -268,67 +272,32 @@ const Placement kPlacements[] = {
     {"offset-origin.png", {-24, -4}},
 };
 
-class CHostDialog : public CTiledDialog {
-public:
-    explicit CHostDialog(std::string strDir)
-        : CTiledDialog(IDB_TILE, IDD_TECHNIQUE_HOST, nullptr), m_strDir(std::move(strDir)) {}
-    bool m_bOk = false;
-
-protected:
-    BOOL OnInitDialog() override {
-        BOOL bResult = CTiledDialog::OnInitDialog();
-        ::PostMessageA(m_hWnd, kTakePictures, 0, 0);
-        return bResult;
-    }
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        m_reader.Read(pDC, pWnd, nCtlColor);
-        return CTiledDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    }
-    LRESULT OnTakePictures(WPARAM, LPARAM) {
-        m_bOk = TakePictures();
-        EndDialog(IDOK);
-        return 0;
-    }
-
-    bool TakePictures();
-
-    std::string m_strDir;
-    SurfaceReader m_reader;
-    CCustomGroupBox m_ctlGroup;
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CHostDialog, CTiledDialog)
-ON_WM_CTLCOLOR()
-ON_MESSAGE(kTakePictures, &CHostDialog::OnTakePictures)
-END_MESSAGE_MAP()
-
-bool CHostDialog::TakePictures() {
+// The custom box hosted at each placement in the host dialog, inside its modal loop.
+bool TakeHostPictures(HWND hDlg, const std::string& strDir, CCustomGroupBox& ctlGroup) {
     // Made as the dialog manager makes the main dialog's, with the dialog's font.
     HWND hGroup =
         ::CreateWindowExA(0, "BUTTON", kCaption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 263, 49,
-                          m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHostedGroup)),
+                          hDlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHostedGroup)),
                           ::GetModuleHandleA(nullptr), nullptr);
     const SIZE tile = TileSize();
-    if (hGroup == nullptr || !m_ctlGroup.SubclassWindow(hGroup) || tile.cx <= 0 || tile.cy <= 0) {
+    if (hGroup == nullptr || !ctlGroup.SubclassWindow(hGroup) || tile.cx <= 0 || tile.cy <= 0) {
         std::fprintf(stderr, "Technique: no group box to host\n");
         return false;
     }
-    ::SendMessageA(hGroup, WM_SETFONT,
-                   static_cast<WPARAM>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)), FALSE);
-    m_reader.hFrom = hGroup;
+    ::SendMessageA(hGroup, WM_SETFONT, static_cast<WPARAM>(::SendMessageA(hDlg, WM_GETFONT, 0, 0)),
+                   FALSE);
+    CSurfaceReader reader(hDlg, hGroup);
     bool ok = true;
     for (const Placement& placement : kPlacements) {
         ::SetWindowPos(hGroup, nullptr, placement.pt.x, placement.pt.y, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        m_reader.nRead = 0;
+        reader.nRead = 0;
         Image client;
-        if (!PaintAndCapture(m_hWnd, client) || m_reader.nRead == 0) {
+        if (!PaintAndCapture(hDlg, client) || reader.nRead == 0) {
             std::fprintf(stderr, "Technique: the hosted group box did not paint\n");
             return false;
         }
-        const Block block = BlockOf(m_hWnd, hGroup, m_reader.surface);
+        const Block block = BlockOf(hDlg, hGroup, reader.surface);
         RECT rcCrop = block.rc;
         ::InflateRect(&rcCrop, 6, 6);
         rcCrop.left = std::max<LONG>(rcCrop.left, 0);
@@ -340,7 +309,7 @@ bool CHostDialog::TakePictures() {
         char note[64];
         std::snprintf(note, sizeof note, "control at %ld,%ld", block.ptControl.x,
                       block.ptControl.y);
-        ok = Save(m_strDir, placement.name, MagnifyWithGrid(crop, 4, marks), note) && ok;
+        ok = Save(strDir, placement.name, MagnifyWithGrid(crop, 4, marks), note) && ok;
     }
     return ok;
 }
@@ -359,15 +328,28 @@ int main(int argc, char** argv) {
     // The program's classes need their framework: an application, and this module's resources.
     HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
     AfxSetInstanceHandle(hInstance);
-    CWinApp app("Technique");
+    CWinApp app(L"Technique");
     app.m_hInstance = hInstance;
 
-    CPictureMainDialog dlgMain(dir);
+    CMainDialog dlgMain(nullptr);
     app.m_pMainWnd = &dlgMain;
+    bool bMainOk = false;
+    WhenShown([&dlgMain] { return dlgMain.m_hWnd; },
+              [&](HWND hDlg) {
+                  bMainOk = TakeMainPictures(hDlg, dir);
+                  ::EndDialog(hDlg, IDOK);
+              });
     dlgMain.DoModal();
     app.m_pMainWnd = nullptr;
 
-    CHostDialog dlgHost(dir);
+    CTiledDialog dlgHost(IDB_TILE, IDD_TECHNIQUE_HOST, nullptr);
+    CCustomGroupBox ctlGroup;
+    bool bHostOk = false;
+    WhenShown([&dlgHost] { return dlgHost.m_hWnd; },
+              [&](HWND hDlg) {
+                  bHostOk = TakeHostPictures(hDlg, dir, ctlGroup);
+                  ::EndDialog(hDlg, IDOK);
+              });
     dlgHost.DoModal();
-    return dlgMain.m_bOk && dlgHost.m_bOk ? 0 : 1;
+    return bMainOk && bHostOk ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 /* velmora.dll loaded and freed while the program goes on, twice: its functions found by their
- * plain names, a box on a thread that outlives the library, and the class gone with the library
- * and back with it; the name taken by the program first; and the first registration raced from
- * several threads, round after round of a fresh load. A library that left its class or its
- * threads' callbacks behind pointing into freed code fails a check here or crashes the program.
- * Exit code: the count of failed checks. */
+ * plain names and called through the header's pointer types, a box on a thread that outlives the
+ * library, and the class gone with the library and back with it; the name taken by the program
+ * first; and the first registration raced from several threads, round after round of a fresh
+ * load. A library that left its class or its threads' callbacks behind pointing into freed code
+ * fails a check here or crashes the program. Exit code: the count of failed checks. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -11,8 +11,6 @@
 #include <velmora/velmora.h>
 
 #include "Check.h"
-
-typedef BOOL(VELMORA_CALL* PFNREGISTER)(void);
 
 typedef struct {
     HANDLE hMade;  /* set once the thread has made and destroyed its box */
@@ -34,25 +32,27 @@ static DWORD WINAPI WorkerProc(void* pv) {
 }
 
 /* The library's registration, found by its plain name. */
-static PFNREGISTER RegisterOf(HMODULE hLibrary) {
-    return (PFNREGISTER)(void (*)(void))GetProcAddress(hLibrary, "VelmoraGroupBox_Register");
+static PFN_VELMORAGROUPBOX_REGISTER RegisterOf(HMODULE hLibrary) {
+    return (PFN_VELMORAGROUPBOX_REGISTER)(void (*)(void))GetProcAddress(hLibrary,
+                                                                        "VelmoraGroupBox_Register");
 }
 
 static void LoadUseFree(int nRound) {
+    printf("round %d\n", nRound); /* for the failures that follow */
     HMODULE hLibrary = LoadLibraryW(L"velmora.dll");
     CHECK(hLibrary != NULL, "the library loads");
     if (hLibrary == NULL) {
         return;
     }
-    static const char* const kNames[] = {"VelmoraGroupBox_Register", "VelmoraGroupBox_Attach",
-                                         "VelmoraTile_Fill"};
-    for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
-        if (GetProcAddress(hLibrary, kNames[i]) == NULL) {
-            ++g_nFailed;
-            printf("FAILED round %d: no export named %s\n", nRound, kNames[i]);
-        }
-    }
-    PFNREGISTER pfnRegister = RegisterOf(hLibrary);
+    /* The calls that refuse what is no box and no DC, through the header's types. */
+    PFN_VELMORAGROUPBOX_ATTACH pfnAttach =
+        (PFN_VELMORAGROUPBOX_ATTACH)(void (*)(void))GetProcAddress(hLibrary,
+                                                                   "VelmoraGroupBox_Attach");
+    PFN_VELMORATILE_FILL pfnFill =
+        (PFN_VELMORATILE_FILL)(void (*)(void))GetProcAddress(hLibrary, "VelmoraTile_Fill");
+    CHECK(pfnAttach != NULL && !pfnAttach(NULL), "Attach refuses no window");
+    CHECK(pfnFill != NULL && !pfnFill(NULL, NULL, NULL), "Fill refuses no DC");
+    PFN_VELMORAGROUPBOX_REGISTER pfnRegister = RegisterOf(hLibrary);
     CHECK(pfnRegister != NULL && pfnRegister(), "the class is registered");
 
     Worker worker = {CreateEventW(NULL, TRUE, FALSE, NULL), CreateEventW(NULL, TRUE, FALSE, NULL),
@@ -82,7 +82,7 @@ static void NameTaken(void) {
         NULL,      NULL,           VELMORA_GROUPBOX_CLASSW, NULL};
     CHECK(RegisterClassExW(&wc) != 0, "the program takes the class's name");
     HMODULE hLibrary = LoadLibraryW(L"velmora.dll");
-    PFNREGISTER pfnRegister = RegisterOf(hLibrary);
+    PFN_VELMORAGROUPBOX_REGISTER pfnRegister = RegisterOf(hLibrary);
     CHECK(pfnRegister != NULL && !pfnRegister(), "the name is another module's class");
     CHECK(GetClassInfoExW(hInstance, VELMORA_GROUPBOX_CLASSW, &wc) &&
               wc.lpfnWndProc == DefWindowProcW,
@@ -97,7 +97,7 @@ static void NameTaken(void) {
 enum { kRacers = 8, kRounds = 100 };
 
 typedef struct {
-    PFNREGISTER pfnRegister;
+    PFN_VELMORAGROUPBOX_REGISTER pfnRegister;
     HANDLE hGo;
     BOOL bRegistered;
     DWORD dwError;

@@ -2,7 +2,7 @@
 # The C programs of tests/c configured and built as a project of their own, as a program in C
 # would take the box: the C compiler alone (no C++ is enabled), this build's toolchain, and the
 # package that Consumer.package installed. They are left in WORK/build with velmora.dll beside
-# them, for CTest to run.
+# them, for CTest to run; the header is compiled strictly in every C standard from C89 on.
 #   CProgramTests.sh WORK PREFIX TOOLCHAIN GENERATOR BUILD_TYPE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +26,8 @@ check "the C programs configure" 0 "$(logged configure cmake -S "$source" -B "$w
 check "they found the installed package" "$prefix/lib/cmake/Velmora" "$(cached "$work/build" Velmora_DIR)"
 check "no C++ compiler was asked for" "" "$(cached "$work/build" CMAKE_CXX_COMPILER)"
 check "they build" 0 "$(logged build cmake --build "$work/build" -j"${JOBS:-4}")"
+check "the header compiled as C89, C99 and C11, in both character sets" 6 \
+    "$(find "$work/build" -name 'Header.c.obj' | wc -l)"
 check "the installed DLL is copied beside them" yes \
     "$(cmp -s "$prefix/bin/velmora.dll" "$work/build/velmora.dll" && echo yes || echo no)"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What velmora.dll exports and imports, read from its tables: exactly the functions its header
-# declares, by their plain names on every architecture, and no DLL of the MinGW run time (a
-# program copies the one file).
+# declares (each with its pointer type there), by their plain names on every architecture, and
+# no DLL of the MinGW run time (a program copies the one file).
 #   SharedLibraryTests.sh DLL HEADER
 # VELMORA_OBJDUMP names the build's own objdump.
 set -uo pipefail
@@ -21,6 +21,10 @@ exported=$( (sed -n -E '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[
 declared=$(sed -n -E 's/^VELMORA_API .* VELMORA_CALL ([A-Za-z_]+)\(.*/\1/p' "$header" | sort | xargs)
 check "the header declares functions" yes "$([ -n "$declared" ] && echo yes || echo no)"
 check "it exports what the header declares, and nothing else" "$declared" "$exported"
+# A program that loads the library itself has each function's pointer type, PFN_ and its name
+# in capitals.
+untyped=$(for f in $declared; do grep -qF "(VELMORA_CALL* PFN_${f^^})(" "$header" || echo "$f"; done | xargs)
+check "every function has its pointer type" "" "$untyped"
 
 imported=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$table" | xargs)
 check "it imports from DLLs" yes "$([ -n "$imported" ] && echo yes || echo no)"

@@ -29,10 +29,7 @@ struct CtlColorLog {
 class CTestTiledDialog : public CTiledDialog {
 public:
     explicit CTestTiledDialog(UINT nIDTemplate, UINT nBitmapID = IDB_TILE);
-    using CTiledDialog::m_bmpTile;
     using CTiledDialog::m_clrText;
-    using CTiledDialog::m_cxTile;
-    using CTiledDialog::m_cyTile;
     CtlColorLog m_log;
     // When set, a button's request gets the text colour and this background colour only: the
     // background mode stays as the DC has it.

@@ -43,7 +43,3 @@ HeldDrawing HoldButtonDrawing(HWND hWnd, const std::function<void()>& buttonHand
 // Whether a hold takes hWnd's visible bit away now. A window destroyed inside its held handling
 // is hidden to the system, which then repaints nothing under it.
 bool IsButtonDrawingHeld(HWND hWnd);
-
-// The hooks this thread has installed for holds and not yet removed: two while a held message
-// runs, none otherwise.
-int ButtonDrawHoldHooks();

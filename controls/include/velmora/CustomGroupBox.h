@@ -73,6 +73,7 @@
 // - a world transform that rotates or turns an axis round is not tried.
 #pragma once
 
+#include <velmora/Tile.h>
 #include <velmora/TileId.h>
 #include <velmora/Wnd.h>
 
@@ -87,6 +88,9 @@ public:
     // repaints. FALSE (no such bitmap, or no module: null and no window yet) keeps the tile it
     // has. A module given stays in use for the object's next windows: keep it loaded.
     BOOL SetTile(HINSTANCE hModule, UINT nBitmapID);
+    // The tile the box paints with, its own copy: null while it has none. Valid until the next
+    // SetTile or the window's end; never to be deleted or left selected in a DC.
+    HBITMAP GetTile() const { return m_tile.GetBitmap(); }
 
 protected:
     void OnPaint();
@@ -104,13 +108,6 @@ protected:
     // The parent repaints its background under the control's window, and so the control.
     void RepaintOverParent();
 
-    // Data members
-    UINT m_nBitmapID;                   // the tile's bitmap resource
-    HINSTANCE m_hTileModule = nullptr;  // its module; null: the module that made the window
-    CBitmap m_bmpTile;  // the tile the parent repeats; released when the window is destroyed
-    int m_cxTile = 0;   // 0 while there is no tile
-    int m_cyTile = 0;
-
 private:
     // The frames and the caption, on the control's paint DC or on a DC given to print into.
     void Paint(CDC& dc);
@@ -123,6 +120,10 @@ private:
     CRect InParent(CRect rcOnScreen) const;
     // RepaintOverParent, while hWnd is still this object's and shown.
     void RepaintOverParentIfShown(HWND hWnd);
+
+    // The tile the parent repeats, of the module that made the window unless it names one;
+    // released when the window is destroyed.
+    CTile m_tile;
 
     DECLARE_MESSAGE_MAP()
 };

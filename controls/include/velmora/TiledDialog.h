@@ -6,6 +6,7 @@
 #pragma once
 
 #include <velmora/Dialog.h>
+#include <velmora/Tile.h>
 
 class CTiledDialog : public CDialog {
 public:
@@ -17,12 +18,11 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     void PreSubclassWindow() override;
 
-    UINT m_nBitmapID;
-    CBitmap m_bmpTile;  // released when the window is destroyed
-    int m_cxTile = 0;   // 0 while there is no bitmap
-    int m_cyTile = 0;
-    CBrushHandle m_brHollow;  // the stock hollow brush
-    COLORREF m_clrText;
+    COLORREF m_clrText;  // the one text colour of the controls that ask
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    CTile m_tile;             // released when the window is destroyed
+    CBrushHandle m_brHollow;  // the stock hollow brush
 };

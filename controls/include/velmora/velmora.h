@@ -21,6 +21,14 @@
  * WM_CTLCOLORBTN as above. A window of the class is Unicode (IsWindowUnicode): its caption is
  * taken and given through the W and the A calls alike, the system converting for the A ones.
  *
+ * A program that loads the library itself (LoadLibrary, GetProcAddress) has a pointer type for
+ * each function, PFN_ and its name in capitals:
+ *
+ *     PFN_VELMORAGROUPBOX_REGISTER pfnRegister =
+ *         (PFN_VELMORAGROUPBOX_REGISTER)GetProcAddress(hLibrary, "VelmoraGroupBox_Register");
+ *
+ * The header is C89 (and every later C, and C++): it compiles with -std=c89 -pedantic-errors.
+ *
  * Where the library stops: it is not to be freed (FreeLibrary) while a window of the class or an
  * attached box still exists; freeing it unregisters the class. */
 #ifndef VELMORA_VELMORA_H
@@ -63,12 +71,14 @@ extern "C" {
  * program's own, GetModuleHandle(NULL)); without that bitmap it paints on the dialog colour,
  * as VelmoraTile_Fill does without a bitmap. */
 VELMORA_API BOOL VELMORA_CALL VelmoraGroupBox_Register(void);
+typedef BOOL(VELMORA_CALL* PFN_VELMORAGROUPBOX_REGISTER)(void);
 
 /* Makes an existing group box (a button of style BS_GROUPBOX, say of a dialog template) this
  * box, until its window is destroyed, which frees what the box holds. Its tile is found as for
  * the class. Called on the window's thread: FALSE, and the window left as it was, for a window of
  * another thread, no window, one that is no group-box button, or a box already. */
 VELMORA_API BOOL VELMORA_CALL VelmoraGroupBox_Attach(HWND hWnd);
+typedef BOOL(VELMORA_CALL* PFN_VELMORAGROUPBOX_ATTACH)(HWND hWnd);
 
 /* Message to a box: wParam the module (HINSTANCE) to load the bitmap from, or NULL for the
  * module the window was created with; lParam the bitmap's resource id. The box loads its own
@@ -89,6 +99,7 @@ VELMORA_API BOOL VELMORA_CALL VelmoraGroupBox_Attach(HWND hWnd);
  * (NULL, or not one), the dialog colour (COLOR_3DFACE) and FALSE; a null DC or rectangle does
  * nothing and gives FALSE. TRUE when it filled with the tile. */
 VELMORA_API BOOL VELMORA_CALL VelmoraTile_Fill(HDC hdc, const RECT* prc, HBITMAP hbmTile);
+typedef BOOL(VELMORA_CALL* PFN_VELMORATILE_FILL)(HDC hdc, const RECT* prc, HBITMAP hbmTile);
 
 #ifdef __cplusplus
 }

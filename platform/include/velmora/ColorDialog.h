@@ -1,7 +1,7 @@
 // The system's colour chooser.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <commdlg.h>
 
@@ -21,7 +21,7 @@ public:
     // The framework's 16 custom colours, white at start.
     static COLORREF* GetCustomColors();
 
-    CHOOSECOLORA m_cc{};
+    CHOOSECOLORW m_cc{};
 
 private:
     CWnd* m_pParentWnd;

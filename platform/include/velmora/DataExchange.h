@@ -1,7 +1,7 @@
 // The data exchange between a dialog's controls and its members (CWnd::UpdateData).
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 class CWnd;
 

@@ -4,7 +4,7 @@
 // ends its paint; CDC only borrows.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <type_traits>
 #include <utility>
@@ -111,7 +111,7 @@ public:
     }
     BOOL LoadBitmap(HINSTANCE hModule,
                     UINT nIDResource) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
-        Attach(::LoadBitmapA(hModule, MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
+        Attach(::LoadBitmapW(hModule, MAKEINTRESOURCEW(nIDResource & 0xFFFF)));
         return m_hObject != nullptr;
     }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount,
@@ -123,7 +123,7 @@ public:
     BOOL CreateDIBSection(const CDC* pDC, int nWidth,
                           int nHeight) requires(t_bManaged&& std::is_same_v<H, HBITMAP>);
     int GetBitmap(BITMAP* pBitMap) const requires std::is_same_v<H, HBITMAP> {
-        return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitMap);
+        return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitMap);
     }
 
     // Brushes. A pattern brush keeps a copy of the bitmap: the bitmap stays free to use.
@@ -133,13 +133,14 @@ public:
     }
 
     // Fonts.
-    BOOL CreateFontIndirect(const LOGFONTA* lpLogFont) requires(
+    // Wide, so that a face name of any letters is kept.
+    BOOL CreateFontIndirect(const LOGFONTW* lpLogFont) requires(
         t_bManaged&& std::is_same_v<H, HFONT>) {
-        Attach(::CreateFontIndirectA(lpLogFont));
+        Attach(::CreateFontIndirectW(lpLogFont));
         return m_hObject != nullptr;
     }
-    int GetLogFont(LOGFONTA* pLogFont) const requires std::is_same_v<H, HFONT> {
-        return ::GetObjectA(m_hObject, sizeof(LOGFONTA), pLogFont);
+    int GetLogFont(LOGFONTW* pLogFont) const requires std::is_same_v<H, HFONT> {
+        return ::GetObjectW(m_hObject, sizeof(LOGFONTW), pLogFont);
     }
 
     H m_hObject = nullptr;

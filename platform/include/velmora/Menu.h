@@ -2,7 +2,7 @@
 // which the window owns and destroys, so the wrapper never destroys one.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 class CMenu {
 public:
@@ -10,8 +10,8 @@ public:
     explicit CMenu(HMENU hMenu) : m_hMenu(hMenu) {}
 
     HMENU GetSafeHmenu() const { return m_hMenu; }
-    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCSTR lpszNewItem = nullptr) {
-        return ::AppendMenuA(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCWSTR lpszNewItem = nullptr) {
+        return ::AppendMenuW(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
     }
 
     HMENU m_hMenu = nullptr;

@@ -4,7 +4,7 @@
 // bases, does not compile.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 // The application object and the framework's entry.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <velmora/MessageMap.h>
 #include <velmora/Module.h>
@@ -14,7 +14,7 @@ constexpr UINT ID_HELP = 0xE146;
 class CWinApp : public CCmdTarget {
 public:
     // Registers this object as the one application of the process.
-    explicit CWinApp(LPCSTR pszAppName = nullptr);
+    explicit CWinApp(LPCWSTR pszAppName = nullptr);
     ~CWinApp() override;
 
     // Called once by the framework's entry; FALSE ends the process without a message loop.
@@ -29,7 +29,7 @@ public:
     // The framework's handler of ID_HELP. The program ships no help file, so it says so.
     void OnHelp();
 
-    LPCSTR m_pszAppName;
+    LPCWSTR m_pszAppName;  // the title of the framework's message boxes
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;  // reset to null when its window or its object is destroyed
 };

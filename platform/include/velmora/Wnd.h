@@ -1,7 +1,7 @@
 // Windows: CWnd, the map from HWND to CWnd*, the one window procedure, and CButton.
 #pragma once
 
-#include <windows.h>
+#include <velmora/Win32.h>
 
 #include <string>
 
@@ -50,12 +50,12 @@ public:
 
     BOOL DestroyWindow();
     LRESULT SendMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::SendMessageA(m_hWnd, nMsg, wParam, lParam);
+        return ::SendMessageW(m_hWnd, nMsg, wParam, lParam);
     }
 
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-    // In the ANSI code page; the wide form gives the text as the window holds it.
+    // The text as the window holds it, every letter of it.
     void GetWindowText(CString& rString) const;
     void GetWindowText(std::wstring& rString) const;
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
