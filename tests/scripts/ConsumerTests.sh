@@ -219,8 +219,10 @@ pkgconfig)
     check "the C program builds on the DLL's pkg-config file" 0 \
         "$(logged c-build "$triple-gcc-posix" -std=c11 -Wall -Wextra -Werror -DUNICODE -D_UNICODE \
             -I"$c" "$c/GroupBoxC.c" "$work/GroupBoxC.o" -o "$work/GroupBoxC.exe" -static $(flags --cflags --libs) -lgdi32)"
+    # grep reads the whole listing: one that stopped at the name would end objdump early, which
+    # pipefail takes for a failure.
     check "it imports the DLL" yes \
-        "$("$triple-objdump" -p "$work/GroupBoxC.exe" | grep -qi 'DLL Name: velmora.dll' && echo yes || echo no)"
+        "$("$triple-objdump" -p "$work/GroupBoxC.exe" | grep -ci 'DLL Name: velmora.dll' >/dev/null && echo yes || echo no)"
     ;;
 archive)
     # Made where it was installed, which is gone before the example is built: nothing it holds
