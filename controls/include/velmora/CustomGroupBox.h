@@ -116,7 +116,6 @@ private:
     // it returns.
     LRESULT OnHeldDefault(WPARAM wParam, LPARAM lParam);
     HINSTANCE WindowModule() const;
-    CFontHandle CopyControlFont(CFont& fontCopy) const;
     CRect InParent(CRect rcOnScreen) const;
     // RepaintOverParent, while hWnd is still this object's and shown.
     void RepaintOverParentIfShown(HWND hWnd);
