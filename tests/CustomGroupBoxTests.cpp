@@ -302,7 +302,9 @@ TEST(CustomGroupBox, CaptionContinuesThePatternInTheMainDialog) {
 
 // --- The caption over the stone, in every direction, alignment and tile ---------------------
 
-enum class Shown { OnScreen, Printed };
+// Printed: into a DC laid out as the dialog is; after the layout, a print preview may also ask
+// for MM_TEXT, which Wine's mirrored DC keeps in MM_ANISOTROPIC, mirrored all the same.
+enum class Shown { OnScreen, Printed, PrintedMmTextAfterTheLayout };
 
 struct StoneCase {
     const char* label;
@@ -343,6 +345,9 @@ OverTheParent ShowOverTheParent(const OpenBox& o, Shown shown, bool bMirrored) {
         HDC hdc = surface.Dc();
         if (bMirrored) {
             ::SetLayout(hdc, LAYOUT_RTL);
+        }
+        if (shown == Shown::PrintedMmTextAfterTheLayout) {
+            ::SetMapMode(hdc, MM_TEXT);
         }
         ::SendMessageA(o.hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
         if (bBox) {
@@ -395,9 +400,16 @@ std::vector<StoneCase> StoneCases() {
              {Named{"Left", BS_LEFT}, Named{"Center", BS_CENTER}, Named{"Right", BS_RIGHT}}) {
             for (const Named tile :
                  {Named{"StoneTile", IDB_TILE}, Named{"Tile64x40", IDB_TEST_TILE_64X40}}) {
-                for (const Shown shown : {Shown::OnScreen, Shown::Printed}) {
+                for (const Shown shown :
+                     {Shown::OnScreen, Shown::Printed, Shown::PrintedMmTextAfterTheLayout}) {
+                    if (shown == Shown::PrintedMmTextAfterTheLayout &&
+                        (dir.n != IDD_TEST_GROUPBOX_RTL || tile.n != IDB_TILE)) {
+                        continue;  // MM_TEXT after no layout changes nothing
+                    }
                     s_labels.push_back(std::string(dir.name) + align.name + tile.name +
-                                       (shown == Shown::OnScreen ? "OnScreen" : "Printed"));
+                                       (shown == Shown::OnScreen  ? "OnScreen"
+                                        : shown == Shown::Printed ? "Printed"
+                                                                  : "PrintedMmTextAfterTheLayout"));
                     cases.push_back({nullptr, dir.n, align.n, tile.n, shown});
                 }
             }
