@@ -19,6 +19,11 @@ void ForEachShownLetter(const std::wstring& strCaption, F shown) {
     }
 }
 
+// Only an "&" makes an access key; a caption without one is drawn as it stands.
+bool HasAccessKey(const std::wstring& strCaption) {
+    return strCaption.find(L'&') != std::wstring::npos;
+}
+
 // The caption as DT_HIDEPREFIX draws it, nothing underlined. Made here and drawn with
 // DT_NOPREFIX, as Wine's DrawText ignores DT_HIDEPREFIX; the extent is the same, so is the place
 // of every letter.
@@ -71,8 +76,16 @@ private:
 CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption,
                            const CDcMapping::CSurfaceScope& units) {
     CRect rc;
-    if (strCaption.empty()) {
-        dc.DrawText(L"A", 1, rc, DT_CALCRECT | DT_SINGLELINE);
+    if (!HasAccessKey(strCaption)) {
+        // Without an "&" DrawText measures the text's extent, and nothing else.
+        SIZE size{};
+        if (strCaption.empty()) {
+            ::GetTextExtentPoint32W(dc, L"A", 1, &size);
+        } else {
+            ::GetTextExtentPoint32W(dc, strCaption.c_str(), static_cast<int>(strCaption.size()),
+                                    &size);
+        }
+        rc = CRect(0, 0, size.cx, size.cy);
     } else {
         dc.DrawText(strCaption.c_str(), static_cast<int>(strCaption.size()), rc,
                     DT_CALCRECT | DT_SINGLELINE);
@@ -103,6 +116,20 @@ CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption,
 
 void DrawCaption(CDC& dc, const std::wstring& strCaptionText, const CRect& rcBlock, bool bEnabled,
                  bool bHideAccessKey) {
+    if (!HasAccessKey(strCaptionText)) {
+        // Without an "&" DrawText's centring puts the text at the block's margin, the block being
+        // the text's extent and the margins: drawn there as it stands.
+        const UINT nLen = static_cast<UINT>(strCaptionText.size());
+        const int x = rcBlock.left + kCaptionMargin;
+        if (!bEnabled) {
+            dc.SetTextColor(::GetSysColor(COLOR_BTNHIGHLIGHT));
+            ::ExtTextOutW(dc, x + 1, rcBlock.top + 1, 0, nullptr, strCaptionText.c_str(), nLen,
+                          nullptr);
+            dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+        }
+        ::ExtTextOutW(dc, x, rcBlock.top, 0, nullptr, strCaptionText.c_str(), nLen, nullptr);
+        return;
+    }
     std::wstring strShown;
     if (bHideAccessKey) {
         strShown = WithoutAccessKey(strCaptionText);

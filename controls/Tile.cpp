@@ -1,5 +1,7 @@
 #include <velmora/Tile.h>
 
+#include <algorithm>
+
 BOOL CTile::Load(HINSTANCE hDefault) {
     return Load(m_hModule, m_nID, hDefault);
 }
@@ -19,12 +21,53 @@ BOOL CTile::Load(HINSTANCE hModule, UINT nID, HINSTANCE hDefault) {
     m_bmp.Attach(bmp.Detach());
     m_cx = bm.bmWidth;
     m_cy = bm.bmHeight;
+    ReadPixels();
     m_hModule = hModule;
     m_nID = nID;
     return TRUE;
 }
 
+// Read once, so that a surface of the paint takes the stone as a copy of memory: under Wine a
+// pattern brush made, placed, filled with and deleted costs more.
+void CTile::ReadPixels() {
+    m_pixels.assign(static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy), 0);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = m_cx;
+    bi.bmiHeader.biHeight = -m_cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    const HDC hdcScreen = ::GetDC(nullptr);
+    if (hdcScreen == nullptr || ::GetDIBits(hdcScreen, m_bmp, 0, static_cast<UINT>(m_cy),
+                                            m_pixels.data(), &bi, DIB_RGB_COLORS) != m_cy) {
+        m_pixels.clear();
+    }
+    if (hdcScreen != nullptr) {
+        ::ReleaseDC(nullptr, hdcScreen);
+    }
+}
+
+BOOL CTile::WriteTo(std::uint32_t* pBits, int cx, int cy, CPoint ptOrigin) const {
+    if (m_pixels.empty() || pBits == nullptr) {
+        return FALSE;
+    }
+    const int txFirst = WrapTile(-ptOrigin.x, m_cx);
+    for (int y = 0; y < cy; ++y) {
+        const std::uint32_t* pTileRow =
+            m_pixels.data() + static_cast<size_t>(WrapTile(y - ptOrigin.y, m_cy)) * m_cx;
+        std::uint32_t* pRow = pBits + static_cast<size_t>(y) * static_cast<size_t>(cx);
+        for (int x = 0, tx = txFirst; x < cx; tx = 0) {
+            const int n = std::min(cx - x, m_cx - tx);
+            std::copy_n(pTileRow + tx, n, pRow + x);
+            x += n;
+        }
+    }
+    return TRUE;
+}
+
 void CTile::Release() {
+    m_pixels.clear();
     m_bmp.DeleteObject();
     m_cx = 0;
     m_cy = 0;

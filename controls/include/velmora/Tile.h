@@ -3,6 +3,9 @@
 // shows it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <velmora/Gdi.h>
 
 // The remainder that is never negative, so that positions left of or above the tiling's
@@ -19,8 +22,9 @@ inline int WrapTile(int n, int nTile) {
 void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin);
 
-// A bitmap resource to tile with: its id and module, and, once loaded, a copy of its own and
-// its size. The module may be left unnamed (null): the one given to Load is used then.
+// A bitmap resource to tile with: its id and module, and, once loaded, a copy of its own, its
+// size and its pixels. The module may be left unnamed (null): the one given to Load is used
+// then.
 class CTile {
 public:
     explicit CTile(UINT nID) : m_nID(nID) {}
@@ -46,11 +50,18 @@ public:
     void Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const {
         FillWithTile(dc, rc, m_bmp, m_cx, m_cy, ptOrigin);
     }
+    // What Fill paints over a whole surface of cx x cy, written straight into its pixels (a
+    // top-down 32-bit DIB section's, CBitmap::CreateDIBSection): the tile's pixel (0, 0) at
+    // ptOrigin. FALSE, nothing written, while the tile has no pixels: Fill then.
+    BOOL WriteTo(std::uint32_t* pBits, int cx, int cy, CPoint ptOrigin) const;
 
 private:
+    void ReadPixels();
+
     UINT m_nID;
     HINSTANCE m_hModule = nullptr;
     CBitmap m_bmp;
     int m_cx = 0;
     int m_cy = 0;
+    std::vector<std::uint32_t> m_pixels;  // m_bmp's, rows top down; empty if unreadable
 };

@@ -119,9 +119,12 @@ public:
         Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
         return m_hObject != nullptr;
     }
-    // A top-down 32-bit DIB section of nWidth x nHeight, compatible with pDC.
-    BOOL CreateDIBSection(const CDC* pDC, int nWidth,
-                          int nHeight) requires(t_bManaged&& std::is_same_v<H, HBITMAP>);
+    // A top-down 32-bit DIB section of nWidth x nHeight, compatible with pDC; its pixels, one
+    // 0x00RRGGBB each, row after row, into *ppBits when asked for, to be written before GDI
+    // draws there.
+    BOOL CreateDIBSection(
+        const CDC* pDC, int nWidth, int nHeight,
+        void** ppBits = nullptr) requires(t_bManaged&& std::is_same_v<H, HBITMAP>);
     int GetBitmap(BITMAP* pBitMap) const requires std::is_same_v<H, HBITMAP> {
         return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitMap);
     }
@@ -287,8 +290,9 @@ private:
 };
 
 template <class H, bool t_bManaged>
-BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(const CDC* pDC, int nWidth, int nHeight) requires(
-    t_bManaged&& std::is_same_v<H, HBITMAP>) {
+BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(
+    const CDC* pDC, int nWidth, int nHeight,
+    void** ppBits) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = nWidth;
@@ -298,5 +302,8 @@ BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(const CDC* pDC, int nWidth, in
     bi.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
     Attach(::CreateDIBSection(pDC->m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0));
+    if (ppBits != nullptr) {
+        *ppBits = m_hObject != nullptr ? pBits : nullptr;
+    }
     return m_hObject != nullptr;
 }
