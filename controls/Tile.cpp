@@ -71,12 +71,19 @@ void CTile::Release() {
 // memory DC: under Wine selecting a bitmap into one costs more than the copies.
 void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin) {
-    if (cxTile <= 0 || cyTile <= 0) {
+    CBrush brTile;
+    if (cxTile > 0 && cyTile > 0) {
+        brTile.CreatePatternBrush(hbmTile);
+    }
+    FillWithTileBrush(dc, rc, brTile, cxTile, cyTile, ptOrigin);
+}
+
+void FillWithTileBrush(CDC& dc, const CRect& rc, const CBrush& brTile, int cxTile, int cyTile,
+                       CPoint ptOrigin) {
+    if (cxTile <= 0 || cyTile <= 0 || brTile.GetSafeHandle() == nullptr) {
         dc.FillSolidRect(rc, ::GetSysColor(COLOR_3DFACE));
         return;
     }
-    CBrush brTile;
-    brTile.CreatePatternBrush(hbmTile);
     CPoint ptOld = dc.SetBrushOrg(WrapTile(ptOrigin.x, cxTile), WrapTile(ptOrigin.y, cyTile));
     dc.FillRect(rc, brTile);
     dc.SetBrushOrg(ptOld.x, ptOld.y);

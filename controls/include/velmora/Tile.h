@@ -21,6 +21,10 @@ inline int WrapTile(int n, int nTile) {
 // (cxTile or cyTile 0), the dialog colour.
 void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin);
+// The same with a pattern brush of the tile the caller keeps (CBrush::CreatePatternBrush), for
+// a window that fills often: making and deleting the brush costs more than the fill under Wine.
+void FillWithTileBrush(CDC& dc, const CRect& rc, const CBrush& brTile, int cxTile, int cyTile,
+                       CPoint ptOrigin);
 
 // A bitmap resource to tile with: its id and module, and, once loaded, a copy of its own, its
 // size and its pixels. The module may be left unnamed (null): the one given to Load is used
