@@ -19,6 +19,15 @@ void ForEachShownLetter(const std::wstring& strCaption, F shown) {
     }
 }
 
+// Whether the caption shows as its letters stand: no "&" to take out or underline, and nothing
+// DrawText would treat otherwise than ExtTextOut does (no control character). Such a caption
+// is measured by its extent and drawn by ExtTextOut, the cheaper documented means, with the
+// pixels DrawText gives it.
+bool ShowsAsItStands(const std::wstring& strCaption) {
+    return std::none_of(strCaption.begin(), strCaption.end(),
+                        [](wchar_t ch) { return ch == L'&' || ch < L' '; });
+}
+
 // The caption as DT_HIDEPREFIX draws it, nothing underlined. Made here and drawn with
 // DT_NOPREFIX, as Wine's DrawText ignores DT_HIDEPREFIX; the extent is the same, so is the place
 // of every letter.
@@ -71,8 +80,12 @@ private:
 CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption,
                            const CDcMapping::CSurfaceScope& units) {
     CRect rc;
-    if (strCaption.empty()) {
-        dc.DrawText(L"A", 1, rc, DT_CALCRECT | DT_SINGLELINE);
+    if (ShowsAsItStands(strCaption)) {
+        SIZE extent{};
+        const bool bEmpty = strCaption.empty();
+        ::GetTextExtentPoint32W(dc, bEmpty ? L"A" : strCaption.c_str(),
+                                bEmpty ? 1 : static_cast<int>(strCaption.size()), &extent);
+        rc = CRect(0, 0, extent.cx, extent.cy);
     } else {
         dc.DrawText(strCaption.c_str(), static_cast<int>(strCaption.size()), rc,
                     DT_CALCRECT | DT_SINGLELINE);
@@ -103,6 +116,19 @@ CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption,
 
 void DrawCaption(CDC& dc, const std::wstring& strCaptionText, const CRect& rcBlock, bool bEnabled,
                  bool bHideAccessKey) {
+    if (ShowsAsItStands(strCaptionText)) {
+        // Where DrawText's centring puts it: the block is the extent and the two margins.
+        const int x = rcBlock.left + kCaptionMargin;
+        const auto nLen = static_cast<UINT>(strCaptionText.size());
+        if (!bEnabled) {
+            dc.SetTextColor(::GetSysColor(COLOR_BTNHIGHLIGHT));
+            ::ExtTextOutW(dc, x + 1, rcBlock.top + 1, 0, nullptr, strCaptionText.c_str(), nLen,
+                          nullptr);
+            dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+        }
+        ::ExtTextOutW(dc, x, rcBlock.top, 0, nullptr, strCaptionText.c_str(), nLen, nullptr);
+        return;
+    }
     std::wstring strShown;
     if (bHideAccessKey) {
         strShown = WithoutAccessKey(strCaptionText);

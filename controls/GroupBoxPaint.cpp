@@ -1,5 +1,6 @@
 #include "GroupBoxPaint.h"
 
+#include <cstdint>
 #include <iterator>
 
 #include "CaptionText.h"
@@ -108,11 +109,12 @@ void PaintGroupBox(CDC& dc, const GroupBoxState& state, const CTile& tile) {
     // rather than a bitmap of the display's format: under Wine, asking for that format and
     // selecting such a bitmap each wait for the X server; the pixels are the same.
     CBitmap bmpCaption;
-    bmpCaption.CreateDIBSection(&dc, rcDevice.Width(), rcDevice.Height());
+    void* pBits = nullptr;
+    bmpCaption.CreateDIBSection(&dc, rcDevice.Width(), rcDevice.Height(), &pBits);
     auto bmpSelected = dcSurface.SelectObject(bmpCaption);
     const CPoint ptParent = mapping.DevicePoint(CPoint(-state.ptInParent.x, -state.ptInParent.y));
-    tile.Fill(dcSurface, CRect(0, 0, rcDevice.Width(), rcDevice.Height()),
-              CPoint(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top));
+    tile.FillDib(dcSurface, static_cast<std::uint32_t*>(pBits), rcDevice.Width(), rcDevice.Height(),
+                 CPoint(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top));
 
     // The caption on the surface, in the colour the parent sets. The parent gets the surface as
     // a plain bitmap of the block, its pixel (0, 0) at (0, 0); the caption is drawn there in the

@@ -157,7 +157,7 @@ void CWnd::GetWindowText(CString& rString) const {
 // One read for a text of everyday length, into a buffer of that size; one that may not have
 // fitted is read again at its length.
 void CWnd::GetWindowText(std::wstring& rString) const {
-    constexpr int kShort = 128;
+    constexpr int kShort = 256;
     wchar_t szShort[kShort];
     int nLen = ::GetWindowTextW(m_hWnd, szShort, kShort);
     if (nLen < kShort - 1) {

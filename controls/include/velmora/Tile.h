@@ -3,6 +3,9 @@
 // shows it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <velmora/Gdi.h>
 
 // The remainder that is never negative, so that positions left of or above the tiling's
@@ -20,7 +23,9 @@ void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyT
                   CPoint ptOrigin);
 
 // A bitmap resource to tile with: its id and module, and, once loaded, a copy of its own and
-// its size. The module may be left unnamed (null): the one given to Load is used then.
+// its size. What a kind of fill needs of it (a pattern brush, its pixels) is made at that kind's
+// first fill and kept with the copy. The module may be left unnamed (null): the one given to
+// Load is used then.
 class CTile {
 public:
     explicit CTile(UINT nID) : m_nID(nID) {}
@@ -42,10 +47,12 @@ public:
     int Width() const { return m_cx; }  // 0 while nothing is loaded
     int Height() const { return m_cy; }
 
-    // FillWithTile with this tile; the dialog colour while nothing is loaded.
-    void Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const {
-        FillWithTile(dc, rc, m_bmp, m_cx, m_cy, ptOrigin);
-    }
+    // As FillWithTile with this tile; the dialog colour while nothing is loaded.
+    void Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const;
+    // The same pixels in the whole of a top-down 32-bit DIB section of cx x cy selected into dc,
+    // whose bits are pBits: the tile's pixels written into the bits before anything is drawn
+    // there (no brush, no fill). Without bits, or without a tile, as FillWithTile.
+    void FillDib(CDC& dc, std::uint32_t* pBits, int cx, int cy, CPoint ptOrigin) const;
 
 private:
     UINT m_nID;
@@ -53,4 +60,7 @@ private:
     CBitmap m_bmp;
     int m_cx = 0;
     int m_cy = 0;
+    // Made from m_bmp at the first fill of their kind; they go with it.
+    mutable CBrush m_brPattern;
+    mutable std::vector<std::uint32_t> m_pixels;  // rows top down, m_cx a row
 };

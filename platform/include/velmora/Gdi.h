@@ -119,9 +119,11 @@ public:
         Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
         return m_hObject != nullptr;
     }
-    // A top-down 32-bit DIB section of nWidth x nHeight, compatible with pDC.
-    BOOL CreateDIBSection(const CDC* pDC, int nWidth,
-                          int nHeight) requires(t_bManaged&& std::is_same_v<H, HBITMAP>);
+    // A top-down 32-bit DIB section of nWidth x nHeight, compatible with pDC; its bits, rows
+    // top down, in *ppBits when asked for.
+    BOOL CreateDIBSection(
+        const CDC* pDC, int nWidth, int nHeight,
+        void** ppBits = nullptr) requires(t_bManaged&& std::is_same_v<H, HBITMAP>);
     int GetBitmap(BITMAP* pBitMap) const requires std::is_same_v<H, HBITMAP> {
         return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitMap);
     }
@@ -287,8 +289,9 @@ private:
 };
 
 template <class H, bool t_bManaged>
-BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(const CDC* pDC, int nWidth, int nHeight) requires(
-    t_bManaged&& std::is_same_v<H, HBITMAP>) {
+BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(
+    const CDC* pDC, int nWidth, int nHeight,
+    void** ppBits) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = nWidth;
@@ -298,5 +301,8 @@ BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(const CDC* pDC, int nWidth, in
     bi.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
     Attach(::CreateDIBSection(pDC->m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0));
+    if (ppBits != nullptr) {
+        *ppBits = m_hObject != nullptr ? pBits : nullptr;
+    }
     return m_hObject != nullptr;
 }
