@@ -3,6 +3,7 @@
 #include <velmora/velmora.h>
 
 #include <atomic>
+#include <mutex>
 #include <new>
 
 #include <velmora/CustomGroupBox.h>
@@ -106,6 +107,11 @@ bool IsButtonClass(HWND hWnd) {
 extern "C" {
 
 BOOL VELMORA_CALL VelmoraGroupBox_Register(void) {
+    // One registration at a time: under Wine a class another thread is registering is refused
+    // (taken) before it can be found (ERROR_CLASS_DOES_NOT_EXIST), and a window made of it then
+    // may not even be Unicode; a call returns only once the class is whole.
+    static std::mutex s_registering;
+    const std::lock_guard lock(s_registering);
     const HINSTANCE hModule = ThisModule();
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -126,13 +132,7 @@ BOOL VELMORA_CALL VelmoraGroupBox_Register(void) {
     wc.lpfnWndProc = &ClassProc;
     wc.hInstance = hModule;
     wc.lpszClassName = VELMORA_GROUPBOX_CLASSW;
-    if (::RegisterClassExW(&wc) != 0) {
-        return TRUE;
-    }
-    // Another thread registered it meanwhile.
-    return ::GetClassInfoExW(hModule, VELMORA_GROUPBOX_CLASSW, &wc) && wc.lpfnWndProc == &ClassProc
-               ? TRUE
-               : FALSE;
+    return ::RegisterClassExW(&wc) != 0 ? TRUE : FALSE;
 }
 
 BOOL VELMORA_CALL VelmoraGroupBox_Attach(HWND hWnd) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -14,8 +16,54 @@ namespace afx {
 
 namespace {
 
+// The objects attached to windows, of every thread: an object may be deleted on another thread
+// than its window's, and its window's entry must go from the owner's map then, or the owner's next
+// message of the window would reach freed memory. Each entry is its window's thread's; a thread
+// finds only its own.
+class CPermanentMap {
+public:
+    CWnd* Find(HWND hWnd, DWORD dwThread) {
+        const std::shared_lock lock(m_mutex);
+        const auto it = m_map.find(hWnd);
+        return it != m_map.end() && it->second.dwThread == dwThread ? it->second.pWnd : nullptr;
+    }
+    void Add(HWND hWnd, CWnd* pWnd, DWORD dwThread) {
+        const std::unique_lock lock(m_mutex);
+        m_map[hWnd] = {pWnd, dwThread};
+    }
+    // Only while the entry is still pWnd's.
+    void Remove(HWND hWnd, const CWnd* pWnd) {
+        const std::unique_lock lock(m_mutex);
+        if (const auto it = m_map.find(hWnd); it != m_map.end() && it->second.pWnd == pWnd) {
+            m_map.erase(it);
+        }
+    }
+    // A thread's end: its windows are gone, or go without a message to their objects.
+    void RemoveThread(DWORD dwThread) {
+        const std::unique_lock lock(m_mutex);
+        std::erase_if(m_map, [&](const auto& entry) { return entry.second.dwThread == dwThread; });
+    }
+
+private:
+    struct Entry {
+        CWnd* pWnd;
+        DWORD dwThread;
+    };
+    std::shared_mutex m_mutex;
+    std::unordered_map<HWND, Entry> m_map;
+};
+
+// Never destroyed: windows may still be destroyed, and their objects detached, while the
+// program's static objects go at its end.
+CPermanentMap& Permanent() {
+    static auto* const s_pMap = new CPermanentMap;
+    return *s_pMap;
+}
+
 void WINAPI DeleteState(void* pState) noexcept {
-    delete static_cast<ThreadState*>(pState);
+    auto* const pThreadState = static_cast<ThreadState*>(pState);
+    Permanent().RemoveThread(pThreadState->dwThread);
+    delete pThreadState;
 }
 
 DWORD StateSlot() {
@@ -55,12 +103,14 @@ void AfxReleaseThreadStates() {
     }
 }
 
+using afx::Permanent;
 using afx::State;
 
 CWnd::~CWnd() {
     if (m_hWnd != nullptr && !m_bTemporary) {
         ::DestroyWindow(m_hWnd);
-        // A window of another thread cannot be destroyed from here: let it go all the same.
+        // A window of another thread cannot be destroyed from here: the object lets go of it,
+        // and its thread's map forgets the object.
         if (m_hWnd != nullptr) {
             Detach();
         }
@@ -73,9 +123,7 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    auto& map = State().permanent;
-    auto it = map.find(hWnd);
-    return it != map.end() ? it->second : nullptr;
+    return Permanent().Find(hWnd, ::GetCurrentThreadId());
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -103,9 +151,8 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (::GetWindowThreadProcessId(hWnd, &pid) != ::GetCurrentThreadId()) {
         return FALSE;  // the map and the procedure serve this thread's windows only
     }
-    auto& state = State();
-    state.permanent[hWnd] = this;
-    state.temporary.erase(hWnd);
+    Permanent().Add(hWnd, this, ::GetCurrentThreadId());
+    State().temporary.erase(hWnd);
     m_hWnd = hWnd;
     // The W form keeps a Unicode window Unicode; the A form would turn it ANSI, its text then
     // passing through the ANSI code page. Either way the procedure gets the messages in the
@@ -132,7 +179,7 @@ void CWnd::Detach() {
             ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, pfnSuper);
         }
     }
-    State().permanent.erase(m_hWnd);
+    Permanent().Remove(m_hWnd, this);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
     m_bUnicode = false;

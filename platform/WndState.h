@@ -15,7 +15,7 @@ struct ThreadState {
     ThreadState(const ThreadState&) = delete;
     ThreadState& operator=(const ThreadState&) = delete;
 
-    std::unordered_map<HWND, CWnd*> permanent;
+    DWORD dwThread = ::GetCurrentThreadId();  // whose state it is: the map's entries go with it
     std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
     int nDispatchDepth = 0;
     MSG current{};             // the message being dispatched, for Default()

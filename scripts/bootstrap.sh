@@ -72,6 +72,9 @@ have unzip || need+=(unzip)
 if [ "$build_only" = 0 ]; then
     # Recommended by wine only, so an install without recommends lacks it: "MS Sans Serif" is in it.
     [ -f /usr/share/wine/fonts/sserife.fon ] || need+=(fonts-wine)
+    # DejaVu Sans, which the tests take for Greek and Cyrillic, and DejaVu Sans Mono, which they
+    # rename to a face name of those letters.
+    [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
     have Xvfb || need+=(xvfb)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
     # The tests' build of the example without CMake.

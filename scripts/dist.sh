@@ -51,6 +51,16 @@ version=$(sed -n -E 's/^#define VELMORA_VERSION_STRING "(.*)"$/\1/p' "$work/a/x6
 
 "$scripts/dist-check.sh" "$work/a/x86/Velmora.exe" "$work/a/x64/Velmora.exe" ||
     die "the x86 and x64 executables do not match"
+# The two archives hold the same files, each its architecture's DLL.
+[ "$(unzip -Z1 "$work/a/x86.zip")" = "$(unzip -Z1 "$work/a/x64.zip")" ] ||
+    die "the x86 and x64 SDK archives hold different files: $work/a/x86.zip and $work/a/x64.zip"
+formats=(x86 pei-i386 x64 pei-x86-64)
+for ((i = 0; i < ${#formats[@]}; i += 2)); do
+    arch=${formats[i]}
+    unzip -p "$work/a/$arch.zip" bin/velmora.dll >"$work/$arch-velmora.dll"
+    x86_64-w64-mingw32-objdump -f "$work/$arch-velmora.dll" | grep -q "file format ${formats[i + 1]}$" ||
+        die "the $arch SDK archive's velmora.dll is not ${formats[i + 1]}"
+done
 
 rm -rf "$out"
 mkdir -p "$out"

@@ -22,39 +22,70 @@ fi
 # Each long run in a session of its own, beside the rest: they take the longest, and a desktop
 # of their own keeps their windows and the others' apart.
 mapfile -t long < <("${ctest[@]}" -N -L long | sed -n -E 's/^ *Test +#([0-9]+):.*/\1/p')
-pids=()
+# Each run beside the others leaves its status in a file of its own: the shell's own record of a
+# background job that ended early can be lost (bash drops it when a later child of the shell gets
+# the same process id, the ids having wrapped round on a busy machine, and `wait PID` then says
+# "not a child of this shell"), which would fail a run in which nothing failed.
 logs=()
+beside() {  # beside LOG COMMAND...: COMMAND in the background, its status in LOG.status
+    local log=$1
+    shift
+    rm -f "$log.status"
+    {
+        local st=0
+        "$@" >"$log" 2>&1 || st=$?
+        echo "$st" >"$log.status"
+    } &
+}
 for i in "${!long[@]}"; do
     n=${long[i]}
     logs+=("$build/ctest-long-$((i + 1)).log")
-    "$insession" "test-long-$((i + 1))" --desktop -- "${ctest[@]}" -I "$n,$n" >"${logs[i]}" 2>&1 &
-    pids+=($!)
+    beside "${logs[-1]}" "$insession" "test-long-$((i + 1))" --desktop -- "${ctest[@]}" -I "$n,$n"
 done
 # Tests that start sessions of their own need none: beside the others too.
 logs+=("$build/ctest-session.log")
-"${ctest[@]}" -L session >"${logs[-1]}" 2>&1 &
-pids+=($!)
+beside "${logs[-1]}" "${ctest[@]}" -L session
 status=0
 "${ctest[@]}" -LE 'long|session' | tee "$build/ctest.log" || status=$?
-for i in "${!pids[@]}"; do
-    wait "${pids[i]}" || status=$?
+# Every background job, whatever the shell still knows of each.
+wait
+for log in "${logs[@]}"; do
     echo
-    echo "Run beside the others: ${logs[i]##*/}"
-    cat "${logs[i]}"
+    echo "Run beside the others: ${log##*/}"
+    cat "$log"
 done
 
-# One line for all runs, from CTest's own summaries.
+# One line for all runs, from CTest's own summaries, naming what failed: the failed tests, and a
+# run that failed with none of its tests failed.
 total=0
 failed=0
+what=()
 for log in "$build/ctest.log" "${logs[@]}"; do
     read -r f t < <(sed -n -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -n 1) || true
     total=$((total + ${t:-0}))
     failed=$((failed + ${f:-0}))
+    # CTest's list of them: "	 3 - Suite.Name (Failed)".
+    mapfile -t names < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \([^)]*\)$/\1/p' "$log")
+    what+=("${names[@]}")
+    st=0
+    if [ "$log" != "$build/ctest.log" ]; then
+        st=$(cat "$log.status" 2>/dev/null || echo "unknown")
+        if [ "$st" != 0 ] && [ "$status" -eq 0 ]; then
+            status=$st
+            [[ $status =~ ^[0-9]+$ ]] || status=1
+        fi
+    else
+        st=$status
+    fi
+    if [ "$st" != 0 ] && [ "${#names[@]}" -eq 0 ]; then
+        what+=("${log##*/} ended with status $st")
+    fi
     unset f t
 done
 if [ "$status" -eq 0 ]; then
     echo "make test: passed ($total tests, $failed failed)"
 else
-    echo "make test: FAILED ($total tests, $failed failed)"
+    list=$(printf '%s, ' "${what[@]}")
+    echo "make test: FAILED ($total tests, $failed failed): ${list%, }"
 fi
 exit "$status"

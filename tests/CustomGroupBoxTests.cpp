@@ -25,6 +25,7 @@
 #include "support/GroupBoxModel.h"
 #include "support/Modal.h"
 #include "support/Process.h"
+#include "support/RenamedFont.h"
 #include "support/WithoutResource.h"
 #include "support/TestDialogs.h"
 
@@ -301,7 +302,9 @@ TEST(CustomGroupBox, CaptionContinuesThePatternInTheMainDialog) {
 
 // --- The caption over the stone, in every direction, alignment and tile ---------------------
 
-enum class Shown { OnScreen, Printed };
+// Printed: into a DC laid out as the dialog is; after the layout, a print preview may also ask
+// for MM_TEXT, which Wine's mirrored DC keeps in MM_ANISOTROPIC, mirrored all the same.
+enum class Shown { OnScreen, Printed, PrintedMmTextAfterTheLayout };
 
 struct StoneCase {
     const char* label;
@@ -342,6 +345,9 @@ OverTheParent ShowOverTheParent(const OpenBox& o, Shown shown, bool bMirrored) {
         HDC hdc = surface.Dc();
         if (bMirrored) {
             ::SetLayout(hdc, LAYOUT_RTL);
+        }
+        if (shown == Shown::PrintedMmTextAfterTheLayout) {
+            ::SetMapMode(hdc, MM_TEXT);
         }
         ::SendMessageA(o.hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
         if (bBox) {
@@ -394,9 +400,16 @@ std::vector<StoneCase> StoneCases() {
              {Named{"Left", BS_LEFT}, Named{"Center", BS_CENTER}, Named{"Right", BS_RIGHT}}) {
             for (const Named tile :
                  {Named{"StoneTile", IDB_TILE}, Named{"Tile64x40", IDB_TEST_TILE_64X40}}) {
-                for (const Shown shown : {Shown::OnScreen, Shown::Printed}) {
+                for (const Shown shown :
+                     {Shown::OnScreen, Shown::Printed, Shown::PrintedMmTextAfterTheLayout}) {
+                    if (shown == Shown::PrintedMmTextAfterTheLayout &&
+                        (dir.n != IDD_TEST_GROUPBOX_RTL || tile.n != IDB_TILE)) {
+                        continue;  // MM_TEXT after no layout changes nothing
+                    }
                     s_labels.push_back(std::string(dir.name) + align.name + tile.name +
-                                       (shown == Shown::OnScreen ? "OnScreen" : "Printed"));
+                                       (shown == Shown::OnScreen  ? "OnScreen"
+                                        : shown == Shown::Printed ? "Printed"
+                                                                  : "PrintedMmTextAfterTheLayout"));
                     cases.push_back({nullptr, dir.n, align.n, tile.n, shown});
                 }
             }
@@ -2153,57 +2166,6 @@ HFONT UnsmoothedFont(const wchar_t* pszFace, int nHeight, bool bItalic = false) 
                          DEFAULT_PITCH, pszFace);
 }
 
-// The letters two group boxes show, the system's and ours: the pixels of the letter colour
-// inside each box, laid over each other where they agree best (the system's box puts its
-// caption a few pixels elsewhere).
-struct LetterComparison {
-    int nTheirs = 0;
-    int nOurs = 0;
-    int nSame = 0;
-    int Missing() const { return nTheirs - nSame; }
-    int Differing() const { return nTheirs + nOurs - 2 * nSame; }
-};
-
-std::ostream& operator<<(std::ostream& out, const LetterComparison& c) {
-    return out << c.nSame << " of the system's " << c.nTheirs << " letter pixels, " << c.nOurs
-               << " ours, " << c.Differing() << " differ";
-}
-
-LetterComparison CompareLetters(const Image& screen, const RECT& rcTheirs, const RECT& rcOurs,
-                                COLORREF clr) {
-    const auto pixels = [&](const RECT& rc) {
-        std::vector<POINT> pts;
-        for (int y = rc.top; y < rc.bottom; ++y) {
-            for (int x = rc.left; x < rc.right; ++x) {
-                if (screen.Contains(x, y) && screen.At(x, y) == clr) {
-                    pts.push_back({x - rc.left, y - rc.top});
-                }
-            }
-        }
-        return pts;
-    };
-    const std::vector<POINT> theirs = pixels(rcTheirs);
-    const std::vector<POINT> ours = pixels(rcOurs);
-    const int cx = rcOurs.right - rcOurs.left, cy = rcOurs.bottom - rcOurs.top;
-    std::vector<bool> isOurs(static_cast<size_t>(cx) * cy, false);
-    for (const POINT& p : ours) {
-        isOurs[static_cast<size_t>(p.y) * cx + p.x] = true;
-    }
-    LetterComparison best{static_cast<int>(theirs.size()), static_cast<int>(ours.size()), 0};
-    for (int dy = -8; dy <= 8; ++dy) {
-        for (int dx = -24; dx <= 24; ++dx) {
-            int nSame = 0;
-            for (const POINT& p : theirs) {
-                const int x = p.x + dx, y = p.y + dy;
-                nSame +=
-                    x >= 0 && y >= 0 && x < cx && y < cy && isOurs[static_cast<size_t>(y) * cx + x];
-            }
-            best.nSame = std::max(best.nSame, nSame);
-        }
-    }
-    return best;
-}
-
 // A group box made by a program built for Unicode, at rc of the parent's client area.
 HWND MakeUnicodeGroupBox(HWND hParent, const wchar_t* pszCaption, const RECT& rc, int nId) {
     return ::CreateWindowExW(0, L"BUTTON", pszCaption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rc.left,
@@ -2242,6 +2204,12 @@ const ScriptCase kScripts[] = {
     // "Réglages du côté", then "Çà et là: ñ, ü, ø"
     {"AccentedLatin", L"R\u00e9glages du c\u00f4t\u00e9",
      L"\u00c7\u00e0 et l\u00e0: \u00f1, \u00fc, \u00f8", L"Tahoma"},
+    // DejaVu Sans Mono under a face name of letters outside every ANSI code page, "Δοκιμή
+    // Тест": an ANSI copy of the font would ask for "?????? ????", and get another font.
+    {"FaceNameOutsideTheCodePage",
+     L"\u03a1\u03c5\u03b8\u03bc\u03af\u03c3\u03b5\u03b9\u03c2 \u03bf\u03bc\u03ac\u03b4\u03b1\u03c2",
+     L"\u0414\u0440\u0443\u0433\u0430\u044f \u043f\u043e\u0434\u043f\u0438\u0441\u044c",
+     L"\u0394\u03bf\u03ba\u03b9\u03bc\u03ae \u0422\u0435\u0441\u0442"},
 };
 
 // A dialog of a program of someone else's, built for Unicode: colours its controls' text and
@@ -2255,7 +2223,21 @@ INT_PTR CALLBACK UnicodeDialogProc(HWND, UINT nMsg, WPARAM wParam, LPARAM) noexc
     return nMsg == WM_INITDIALOG;
 }
 
-class CustomGroupBoxUnicode : public ::testing::TestWithParam<std::tuple<ScriptCase, MadeBy>> {};
+class CustomGroupBoxUnicode : public ::testing::TestWithParam<std::tuple<ScriptCase, MadeBy>> {
+protected:
+    // DejaVu Sans Mono renamed for the suite, as the last case names it.
+    static void SetUpTestSuite() {
+        s_pRenamed = new CMemoryFont(
+            RenamedFont(FileBytes(VELMORA_DEJAVU_SANS_MONO), std::end(kScripts)[-1].face));
+    }
+    static void TearDownTestSuite() {
+        delete s_pRenamed;
+        s_pRenamed = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_pRenamed->Added()) << VELMORA_DEJAVU_SANS_MONO; }
+
+    static inline CMemoryFont* s_pRenamed = nullptr;
+};
 
 // The box of a Unicode window stays Unicode, keeps its text as it was set, before it was
 // attached and after, and shows it letter for letter as the system's group box does.

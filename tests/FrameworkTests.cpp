@@ -16,6 +16,7 @@
 #include <velmora/WinApp.h>
 
 #include "DialogFixtures.h"
+#include "outside/Image.h"
 #include "platform/SystemLibrary.h"
 #include "support/Modal.h"
 
@@ -216,6 +217,60 @@ TEST(Framework, SubclassingRefusesWindowsItCannotServe) {
         EXPECT_EQ(::GetWindowLongPtrA(hButton, GWLP_WNDPROC), pfnHeld);
         EXPECT_EQ(CWnd::FromHandlePermanent(hButton), &dlg.m_ctlButton);
     });
+}
+
+// An object deleted on another thread than its window's lets go of the window, which it cannot
+// destroy from there: the window is again as it was before it was subclassed (Unicode, its own
+// procedure), and its own thread no longer finds the freed object for it.
+TEST(Framework, ObjectDeletedOnAnotherThreadLetsGoOfItsWindow) {
+    HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"Kept", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    ASSERT_TRUE(::IsWindowUnicode(hWnd));
+    const LONG_PTR pfnOwn = ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
+    auto* pWnd = new CWnd;
+    ASSERT_TRUE(pWnd->SubclassWindow(hWnd));
+    ASSERT_EQ(CWnd::FromHandlePermanent(hWnd), pWnd);
+    std::thread([pWnd] { delete pWnd; }).join();
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr) << "the window's thread forgets it";
+    ASSERT_TRUE(::IsWindow(hWnd)) << "the window lives on";
+    EXPECT_TRUE(::IsWindowUnicode(hWnd));
+    EXPECT_EQ(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC), pfnOwn) << "its own procedure";
+    // Its next messages go to its own procedure: a Greek text passes whole.
+    EXPECT_TRUE(::SetWindowTextW(hWnd, L"\u03a0\u03ad\u03c4\u03c1\u03b1"));
+    WCHAR szText[16] = {};
+    ::GetWindowTextW(hWnd, szText, ARRAYSIZE(szText));
+    EXPECT_STREQ(szText, L"\u03a0\u03ad\u03c4\u03c1\u03b1");
+    ::DestroyWindow(hWnd);
+}
+
+// Nested frames into a rectangle too small for all of them: only those that fit are drawn, the
+// outer one whole (10 x 2: its top line, then its bottom one), and none inside it over it.
+TEST(Framework, NestedFramesTooManyForTheRectangleDrawOnlyThoseThatFit) {
+    const COLORREF kUntouched = RGB(1, 2, 3);
+    const COLORREF colors[3][2] = {{RGB(255, 0, 0), RGB(0, 0, 255)},
+                                   {RGB(0, 255, 0), RGB(255, 255, 0)},
+                                   {RGB(0, 255, 255), RGB(255, 0, 255)}};
+    DibSurface surface(12, 4);
+    const RECT rcAll = {0, 0, 12, 4};
+    HBRUSH hbr = ::CreateSolidBrush(kUntouched);
+    ::FillRect(surface.Dc(), &rcAll, hbr);
+    ::DeleteObject(hbr);
+    CDC dc(surface.Dc());
+    const RECT rc = {1, 1, 11, 3};
+    dc.DrawNestedFrames(&rc, colors, 3);
+    const Image img = surface.Read();
+    for (int y = 0; y < img.cy; ++y) {
+        for (int x = 0; x < img.cx; ++x) {
+            COLORREF expected = kUntouched;
+            if (y == 1 && x >= 1 && x <= 9) {
+                expected = colors[0][0];  // the outer frame's top line
+            } else if ((y == 1 && x == 10) || (y == 2 && x >= 1 && x <= 10)) {
+                expected = colors[0][1];  // its right and bottom lines
+            }
+            EXPECT_EQ(img.At(x, y), expected) << "at (" << x << ", " << y << ")";
+        }
+    }
 }
 
 // A WM_NOTIFY without its record, as any process may send one, is ignored.

@@ -333,6 +333,25 @@ int main(void) {
           "an address that is no module");
     CHECK((HBITMAP)SendMessageW(hGreek, VGBM_GETTILE, 0, 0) == hbmBox,
           "a refused tile leaves the box's own");
+    /* A module loaded as a data file or as an image resource: a copy of this program, which is
+     * another file than the one running. */
+    WCHAR szProgram[MAX_PATH] = L"";
+    WCHAR szCopy[MAX_PATH + 8] = L"";
+    GetModuleFileNameW(NULL, szProgram, MAX_PATH);
+    swprintf(szCopy, sizeof szCopy / sizeof szCopy[0], L"%ls.copy", szProgram);
+    CHECK(CopyFileW(szProgram, szCopy, FALSE), "a copy of the program");
+    static const DWORD kAsData[] = {LOAD_LIBRARY_AS_DATAFILE, LOAD_LIBRARY_AS_IMAGE_RESOURCE};
+    for (size_t i = 0; i < sizeof kAsData / sizeof kAsData[0]; ++i) {
+        HMODULE hData = LoadLibraryExW(szCopy, NULL, kAsData[i]);
+        CHECK(hData != NULL && hData != hInstance, "the copy loads as data");
+        const HBITMAP hbmBefore = (HBITMAP)SendMessageW(hGreek, VGBM_GETTILE, 0, 0);
+        CHECK(SendMessageW(hGreek, VGBM_SETTILE, (WPARAM)hData, IDB_OWN_TILE),
+              i == 0 ? "a module loaded as a data file" : "a module loaded as an image resource");
+        CHECK((HBITMAP)SendMessageW(hGreek, VGBM_GETTILE, 0, 0) != hbmBefore, "its tile taken");
+        SendMessageW(hGreek, VGBM_SETTILE, (WPARAM)hInstance, IDB_OWN_TILE);
+        FreeLibrary(hData);
+    }
+    DeleteFileW(szCopy);
     CHECK(SendMessageW(hDefault, VGBM_SETTILE, 0, IDB_OWN_TILE),
           "no module: the module the window was made with");
     Flush(hDlg);
@@ -345,6 +364,25 @@ int main(void) {
     CHECK(!VelmoraGroupBox_Attach(hPush), "a push button");
     CHECK(!VelmoraGroupBox_Attach(hAttached), "a box already");
     CHECK(!VelmoraGroupBox_Attach(hGreek), "a window of the class");
+
+    /* A system's group box attached once it is shown and painted: its look goes at once or with
+     * the next paint, the box's takes its place (its tile the default one of the program). */
+    RECT rcLate = {150, 90, 205, 135};
+    MapDialogRect(hDlg, &rcLate);
+    HWND hLate = CreateWindowExW(0, L"BUTTON", L"Late", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
+                                 rcLate.left, rcLate.top, rcLate.right - rcLate.left,
+                                 rcLate.bottom - rcLate.top, hDlg, NULL, hInstance, NULL);
+    SendMessageW(hLate, WM_SETFONT, SendMessageW(hGreek, WM_GETFONT, 0, 0), FALSE);
+    Flush(hDlg);
+    CHECK(!GetUpdateRect(hLate, NULL, FALSE), "the system's box painted");
+    CHECK(VelmoraGroupBox_Attach(hLate), "attached once shown and painted");
+    CHECK(GetUpdateRect(hLate, NULL, FALSE) ||
+              CaptionDiffers("attached late", hLate, hDlg, &tileDefault, L"Late") == 0,
+          "the attach leaves the box to be repainted");
+    Flush(hDlg);
+    CHECK(CaptionDiffers("attached late, painted", hLate, hDlg, &tileDefault, L"Late") == 0,
+          "then the box shows its own look");
+
     RECT rc = {0, 0, 4, 4};
     HDC hdcScreen = GetDC(NULL);
     HDC hdcMem = CreateCompatibleDC(hdcScreen);
@@ -355,14 +393,34 @@ int main(void) {
         "no tile: the dialog colour");
     CHECK(!VelmoraTile_Fill(NULL, &rc, parent.hbmTile) && !VelmoraTile_Fill(hdcMem, NULL, NULL),
           "no DC or no rectangle");
+    /* An object that is no bitmap: the dialog colour. */
+    HBRUSH hbrHatch = CreateHatchBrush(HS_CROSS, RGB(1, 2, 3));
+    CHECK(!VelmoraTile_Fill(hdcMem, &rc, (HBITMAP)hbrHatch) &&
+              GetPixel(hdcMem, 0, 0) == GetSysColor(COLOR_3DFACE) &&
+              GetPixel(hdcMem, 3, 3) == GetSysColor(COLOR_3DFACE),
+          "a hatch brush for a bitmap: the dialog colour");
+    DeleteObject(hbrHatch);
+    /* The tile's pixel (0, 0) at the logical origin, wherever the viewport puts it. */
+    SetViewportOrgEx(hdcMem, 1, 2, NULL);
+    const RECT rcMoved = {-1, -2, 3, 2};
+    CHECK(VelmoraTile_Fill(hdcMem, &rcMoved, parent.hbmTile), "the fill with the viewport moved");
+    int nMisplaced = 0;
+    for (int y = -2; y < 2; ++y) {
+        for (int x = -1; x < 3; ++x) {
+            nMisplaced += Rgb(GetPixel(hdcMem, x, y)) != Stone(&tileOwn, x, y);
+        }
+    }
+    CHECK(nMisplaced == 0, "the tile from the logical origin, the viewport moved");
+    SetViewportOrgEx(hdcMem, 0, 0, NULL);
     SelectObject(hdcMem, hOld);
     DeleteObject(hbmMem);
     DeleteDC(hdcMem);
     ReleaseDC(NULL, hdcScreen);
 
     /* The box goes with its window, and its tile with it. */
+    const HBITMAP hbmHeld = (HBITMAP)SendMessageW(hGreek, VGBM_GETTILE, 0, 0);
     DestroyWindow(hDlg);
-    CHECK(GetObjectType(hbmBox) == 0, "the box's tile is released with its window");
+    CHECK(GetObjectType(hbmHeld) == 0, "the box's tile is released with its window");
 
     DeleteObject(parent.hbmTile);
     DeleteObject(hbmDefault);

@@ -1,7 +1,8 @@
 /* velmora.dll loaded and freed while the program goes on, twice: its functions found by their
  * plain names and called through the header's pointer types, a box on a thread that outlives the
- * library, and the class gone with the library and back with it; and the name taken by the program
- * first. A library that left its class or its threads' callbacks behind pointing into freed code
+ * library, and the class gone with the library and back with it; the name taken by the program
+ * first; and the first registration raced from several threads, round after round of a fresh
+ * load. A library that left its class or its threads' callbacks behind pointing into freed code
  * fails a check here or crashes the program. Exit code: the count of failed checks. */
 #include <windows.h>
 
@@ -91,9 +92,78 @@ static void NameTaken(void) {
     FreeLibrary(hLibrary);
 }
 
+/* The class's first registration from several threads at once, on a fresh load of the library
+ * each round: every call succeeds, and each thread's window of the class is made, and Unicode. */
+enum { kRacers = 8, kRounds = 100 };
+
+typedef struct {
+    PFN_VELMORAGROUPBOX_REGISTER pfnRegister;
+    HANDLE hGo;
+    BOOL bRegistered;
+    DWORD dwError;
+    BOOL bMade;
+    BOOL bUnicode;
+} Racer;
+
+static DWORD WINAPI RacerProc(void* pv) {
+    Racer* pRacer = pv;
+    WaitForSingleObject(pRacer->hGo, INFINITE);
+    pRacer->bRegistered = pRacer->pfnRegister();
+    pRacer->dwError = pRacer->bRegistered ? 0 : GetLastError();
+    HWND hBox = CreateWindowExW(0, VELMORA_GROUPBOX_CLASSW, L"Racer", WS_POPUP, 0, 0, 100, 50, NULL,
+                                NULL, GetModuleHandleW(NULL), NULL);
+    pRacer->bMade = hBox != NULL;
+    pRacer->bUnicode = hBox != NULL && IsWindowUnicode(hBox);
+    DestroyWindow(hBox);
+    return 0;
+}
+
+static void RegisterRace(void) {
+    int nRefused = 0, nUnmade = 0, nAnsi = 0;
+    DWORD dwError = 0;
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+        HMODULE hLibrary = LoadLibraryW(L"velmora.dll");
+        if (hLibrary == NULL) {
+            CHECK(hLibrary != NULL, "the library loads for the race");
+            return;
+        }
+        Racer racers[kRacers];
+        HANDLE hThreads[kRacers];
+        HANDLE hGo = CreateEventW(NULL, TRUE, FALSE, NULL);
+        for (int i = 0; i < kRacers; ++i) {
+            Racer racer = {RegisterOf(hLibrary), hGo, FALSE, 0, FALSE, FALSE};
+            racers[i] = racer;
+            hThreads[i] = CreateThread(NULL, 0, RacerProc, &racers[i], 0, NULL);
+        }
+        SetEvent(hGo);
+        WaitForMultipleObjects(kRacers, hThreads, TRUE, INFINITE);
+        for (int i = 0; i < kRacers; ++i) {
+            CloseHandle(hThreads[i]);
+            if (!racers[i].bRegistered) {
+                ++nRefused;
+                dwError = racers[i].dwError;
+            }
+            nUnmade += !racers[i].bMade;
+            nAnsi += racers[i].bMade && !racers[i].bUnicode;
+        }
+        CloseHandle(hGo);
+        FreeLibrary(hLibrary);
+    }
+    if (nRefused + nUnmade + nAnsi != 0) {
+        printf(
+            "in %d rounds of %d threads: %d calls refused (the last with error %lu), %d windows "
+            "not made, %d not Unicode\n",
+            kRounds, kRacers, nRefused, (unsigned long)dwError, nUnmade, nAnsi);
+    }
+    CHECK(nRefused == 0, "every registration from the racing threads succeeds");
+    CHECK(nUnmade == 0, "every thread makes its window of the class");
+    CHECK(nAnsi == 0, "every window of the class is Unicode");
+}
+
 int main(void) {
     LoadUseFree(1);
     LoadUseFree(2);
     NameTaken();
+    RegisterRace();
     return Verdict();
 }

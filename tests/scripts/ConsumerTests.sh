@@ -5,14 +5,15 @@
 #   subdirectory  add_subdirectory of this source tree
 #   package       the package this build installs into a prefix of its own
 #   configs       a Debug build of the libraries installed beside this build's in one prefix,
-#                 each configuration of the example finding its own
+#                 each configuration of the example finding its own (and, built in part, no
+#                 install at all)
 #   pkgconfig     no CMake: the installed package's pkg-config files, windres and one line of g++
-#                 (docs/using.md's), and the C program on the DLL's pkg-config file
+#                 (the README's), and the C program on the DLL's pkg-config file
 #   archive       the SDK archive make dist writes, made from this build and unpacked into a
 #                 fresh folder of another name: the example built on it with CMake, and without
 # Each leaves its program in WORK/ROUTE/EXAMPLE/build, which ConsumerExampleTests.cpp runs.
 # "readme" checks that the README's lines for the examples are theirs, as they stand there, and
-# that docs/using.md shows the build without CMake that the pkgconfig route runs.
+# that it shows the build without CMake that the pkgconfig route runs.
 #   ConsumerTests.sh subdirectory|package|configs|pkgconfig|archive WORK BUILD TOOLCHAIN GENERATOR BUILD_TYPE
 #   ConsumerTests.sh readme WORK
 # VELMORA_WINDRES names the build's resource compiler, whose prefix names its MinGW-w64.
@@ -30,6 +31,7 @@ unset MAKEFLAGS MFLAGS MAKELEVEL CMAKE_TOOLCHAIN_FILE
 # its program's PROGRAM.cpp and PROGRAM.rc.
 examples=(
     "tidelog TideLog"
+    "lexiko Lexiko -DUNICODE -D_UNICODE -municode"
 )
 
 # shellcheck source=tests/scripts/checks.sh
@@ -57,7 +59,7 @@ each_example() {
     done
 }
 
-# plain_build TRIPLE PREFIX PROGRAM [FLAGS...]: the build without CMake that docs/using.md shows for
+# plain_build TRIPLE PREFIX PROGRAM [FLAGS...]: the build without CMake that the README shows for
 # the example, in the example's folder: its resources, then one line of g++ with pkg-config.
 plain_build() {
     local triple=$1 prefix=$2 program=$3
@@ -155,6 +157,15 @@ configs)
     check "the libraries configure for $other" 0 "$(logged velmora-configure cmake -S "$root" \
         -B "$work/velmora" -G "$generator" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE="$other" -DVELMORA_BUILD_DEMO=OFF)"
+    # Built in part (as make run builds the demo alone), it installs nothing, and says what to
+    # build first.
+    check "one of them builds" 0 "$(logged velmora-build cmake --build "$work/velmora" \
+        --target velmora_controls -j"${JOBS:-4}")"
+    half=$(cmake --install "$work/velmora" --prefix "$work/half" 2>&1)
+    check "the install of a part fails" 1 "$?"
+    check "and says what to build" yes \
+        "$([[ $half == *"velmora: nothing installed: build the libraries first"* ]] && echo yes || echo no)"
+    check "and leaves nothing in the prefix" "" "$(find "$work/half" -type f 2>/dev/null)"
     check "they build" 0 "$(logged velmora-build cmake --build "$work/velmora" -j"${JOBS:-4}")"
     check "they install" 0 "$(logged velmora-install cmake --install "$work/velmora" --prefix "$prefix")"
     install_checked "$build" "$prefix"
@@ -219,8 +230,8 @@ pkgconfig)
     check "the C program builds on the DLL's pkg-config file" 0 \
         "$(logged c-build "$triple-gcc-posix" -std=c11 -Wall -Wextra -Werror -DUNICODE -D_UNICODE \
             -I"$c" "$c/GroupBoxC.c" "$work/GroupBoxC.o" -o "$work/GroupBoxC.exe" -static $(flags --cflags --libs) -lgdi32)"
-    check "it imports the DLL" yes \
-        "$("$triple-objdump" -p "$work/GroupBoxC.exe" | grep -qi 'DLL Name: velmora.dll' && echo yes || echo no)"
+    check "it imports the DLL" velmora.dll \
+        "$("$triple-objdump" -p "$work/GroupBoxC.exe" | sed -n 's/^[[:space:]]*DLL Name: \(velmora.dll\)$/\1/p')"
     ;;
 archive)
     # Made where it was installed, which is gone before the example is built: nothing it holds
@@ -282,12 +293,12 @@ readme)
     done <"$root/README.md"
     check "the README quotes the example's CMake and C++ lines" \
         "examples/tidelog/CMakeLists.txt examples/tidelog/TideLog.cpp" "${quoted[*]}"
-    # The build without CMake that the pkgconfig route runs, for x64 and the docs' prefix DIR.
+    # The build without CMake that the pkgconfig route runs, for x64 and the README's prefix DIR.
     missing=()
     while IFS= read -r line; do
-        grep -qxF "$line" "$root/docs/using.md" || missing+=("$line")
+        grep -qxF "$line" "$root/README.md" || missing+=("$line")
     done < <(plain_build x86_64-w64-mingw32 DIR TideLog)
-    check "docs/using.md shows the build without CMake that the tests run" "" "${missing[*]}"
+    check "the README shows the build without CMake that the tests run" "" "${missing[*]}"
     ;;
 *)
     echo "FAIL no group $route"

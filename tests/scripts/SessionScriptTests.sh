@@ -126,11 +126,12 @@ EOF
         >"$fixture/CTestTestfile.cmake"
     run "$root/scripts/test.sh"
     check "a failing test fails make test's script" 8 "$st"
-    check "and says so" yes "$(contains "$out" "make test: FAILED (3 tests, 1 failed)")"
+    check "and says so, naming the test" yes "$(contains "$out" "make test: FAILED (3 tests, 1 failed): three")"
     printf 'add_test(one true)\nadd_test(two false)\nset_tests_properties(two PROPERTIES LABELS long)\n' \
         >"$fixture/CTestTestfile.cmake"
     run "$root/scripts/test.sh"
     check "a failing long test fails it too" 8 "$st"
+    check "and is named" yes "$(contains "$out" "make test: FAILED (2 tests, 1 failed): two")"
 }
 
 sharing() {

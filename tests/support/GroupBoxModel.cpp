@@ -451,3 +451,47 @@ int FrameCornerDifferences(const Image& screen, HWND hDlg, HWND hGroup, int half
     }
     return nWrong;
 }
+
+std::ostream& operator<<(std::ostream& out, const LetterComparison& c) {
+    return out << c.nSame << " of the system's " << c.nTheirs << " letter pixels, " << c.nOurs
+               << " ours, " << c.Differing() << " differ";
+}
+
+LetterComparison CompareLetters(const Image& theirs, const RECT& rcTheirs, const Image& ours,
+                                const RECT& rcOurs, COLORREF clr) {
+    const auto pixels = [&](const Image& img, const RECT& rc) {
+        std::vector<POINT> pts;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            for (int x = rc.left; x < rc.right; ++x) {
+                if (img.Contains(x, y) && img.At(x, y) == clr) {
+                    pts.push_back({x - rc.left, y - rc.top});
+                }
+            }
+        }
+        return pts;
+    };
+    const std::vector<POINT> ptsTheirs = pixels(theirs, rcTheirs);
+    const std::vector<POINT> ptsOurs = pixels(ours, rcOurs);
+    const int cx = rcOurs.right - rcOurs.left, cy = rcOurs.bottom - rcOurs.top;
+    std::vector<bool> isOurs(static_cast<size_t>(cx) * cy, false);
+    for (const POINT& p : ptsOurs) {
+        isOurs[static_cast<size_t>(p.y) * cx + p.x] = true;
+    }
+    LetterComparison best{static_cast<int>(ptsTheirs.size()), static_cast<int>(ptsOurs.size())};
+    for (int dy = -8; dy <= 8; ++dy) {
+        for (int dx = -24; dx <= 24; ++dx) {
+            int nSame = 0;
+            for (const POINT& p : ptsTheirs) {
+                const int x = p.x + dx, y = p.y + dy;
+                nSame +=
+                    x >= 0 && y >= 0 && x < cx && y < cy && isOurs[static_cast<size_t>(y) * cx + x];
+            }
+            if (nSame > best.nSame) {
+                best.nSame = nSame;
+                best.dx = dx;
+                best.dy = dy;
+            }
+        }
+    }
+    return best;
+}

@@ -168,3 +168,24 @@ CaptionLook LookAtCaption(const Image& screen, HWND hDlg, HWND hGroup, COLORREF 
 // and the stone in the row above; the first one in *pFirst.
 int FrameCornerDifferences(const Image& screen, HWND hDlg, HWND hGroup, int half,
                            std::string* pFirst);
+
+// The letters two group boxes show, the system's and ours: the pixels of the letter colour
+// inside each box's rectangle (of its own picture, or of one screen for both), laid over each
+// other where they agree best, the system's moved by (dx, dy) (its box puts its caption a few
+// pixels elsewhere).
+struct LetterComparison {
+    int nTheirs = 0;
+    int nOurs = 0;
+    int nSame = 0;
+    int dx = 0;
+    int dy = 0;
+    int Missing() const { return nTheirs - nSame; }
+    int Differing() const { return nTheirs + nOurs - 2 * nSame; }
+};
+std::ostream& operator<<(std::ostream& out, const LetterComparison& c);
+LetterComparison CompareLetters(const Image& theirs, const RECT& rcTheirs, const Image& ours,
+                                const RECT& rcOurs, COLORREF clr);
+inline LetterComparison CompareLetters(const Image& screen, const RECT& rcTheirs,
+                                       const RECT& rcOurs, COLORREF clr) {
+    return CompareLetters(screen, rcTheirs, screen, rcOurs, clr);
+}

@@ -67,7 +67,8 @@ extern "C" {
  * whatever button type its style names (BS_GROUPBOX is set in the type bits); the object behind
  * it is made with the window and deleted with it. Without VGBM_SETTILE its tile is bitmap
  * VELMORA_IDB_TILE of the module the window was created with (the hInstance of CreateWindowEx,
- * or the module of its dialog's template); without that bitmap it paints on the dialog colour,
+ * or the module of its dialog's template; a window created with a null hInstance takes the
+ * program's own, GetModuleHandle(NULL)); without that bitmap it paints on the dialog colour,
  * as VelmoraTile_Fill does without a bitmap. */
 VELMORA_API BOOL VELMORA_CALL VelmoraGroupBox_Register(void);
 typedef BOOL(VELMORA_CALL* PFN_VELMORAGROUPBOX_REGISTER)(void);
@@ -81,7 +82,9 @@ typedef BOOL(VELMORA_CALL* PFN_VELMORAGROUPBOX_ATTACH)(HWND hWnd);
 
 /* Message to a box: wParam the module (HINSTANCE) to load the bitmap from, or NULL for the
  * module the window was created with; lParam the bitmap's resource id. The box loads its own
- * copy and repaints. Returns TRUE if it loaded; FALSE for a value that is no module of this
+ * copy and repaints. A module loaded as a data file or as an image resource (LoadLibraryEx with
+ * LOAD_LIBRARY_AS_DATAFILE or LOAD_LIBRARY_AS_IMAGE_RESOURCE) is a module here, as the system's
+ * LoadImage takes it. Returns TRUE if it loaded; FALSE for a value that is no module of this
  * process or a bitmap it has not, and the box keeps the tile it had. */
 #define VGBM_SETTILE (WM_USER + 0x100)
 /* Message to a box, wParam and lParam 0: returns the tile it paints with (an HBITMAP), or NULL

@@ -23,13 +23,16 @@ void AfxReleaseThreadStates();
 class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
-    // Destroys the window if it is still attached.
+    // Destroys the window if it is still attached. On another thread than the window's, which
+    // cannot destroy it, the object lets go of it instead: the window gets back the procedure it
+    // had before it was subclassed, in its character set, and lives on; its thread no longer
+    // finds the object for it. That thread must not be inside a message of the window meanwhile.
     ~CWnd() override;
 
     // The object attached to hWnd, or else a temporary wrapper that lives until the
     // outermost message dispatch returns. Null for a null handle.
     static CWnd* FromHandle(HWND hWnd);
-    // The object attached to hWnd, or null.
+    // The object attached to hWnd, a window of the calling thread, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
     // Whether hWnd is still a window with pWnd attached. Reads nothing of *pWnd, so it may be
     // asked after a call that can have destroyed the window or deleted the object.
