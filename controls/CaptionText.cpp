@@ -19,13 +19,9 @@ void ForEachShownLetter(const std::wstring& strCaption, F shown) {
     }
 }
 
-// Whether the caption shows as its letters stand: no "&" to take out or underline, and nothing
-// DrawText would treat otherwise than ExtTextOut does (no control character). Such a caption
-// is measured by its extent and drawn by ExtTextOut, the cheaper documented means, with the
-// pixels DrawText gives it.
-bool ShowsAsItStands(const std::wstring& strCaption) {
-    return std::none_of(strCaption.begin(), strCaption.end(),
-                        [](wchar_t ch) { return ch == L'&' || ch < L' '; });
+// Only an "&" makes an access key; a caption without one is drawn as it stands.
+bool HasAccessKey(const std::wstring& strCaption) {
+    return strCaption.find(L'&') != std::wstring::npos;
 }
 
 // The caption as DT_HIDEPREFIX draws it, nothing underlined. Made here and drawn with
@@ -80,12 +76,16 @@ private:
 CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption,
                            const CDcMapping::CSurfaceScope& units) {
     CRect rc;
-    if (ShowsAsItStands(strCaption)) {
-        SIZE extent{};
-        const bool bEmpty = strCaption.empty();
-        ::GetTextExtentPoint32W(dc, bEmpty ? L"A" : strCaption.c_str(),
-                                bEmpty ? 1 : static_cast<int>(strCaption.size()), &extent);
-        rc = CRect(0, 0, extent.cx, extent.cy);
+    if (!HasAccessKey(strCaption)) {
+        // Without an "&" DrawText measures the text's extent, and nothing else.
+        SIZE size{};
+        if (strCaption.empty()) {
+            ::GetTextExtentPoint32W(dc, L"A", 1, &size);
+        } else {
+            ::GetTextExtentPoint32W(dc, strCaption.c_str(), static_cast<int>(strCaption.size()),
+                                    &size);
+        }
+        rc = CRect(0, 0, size.cx, size.cy);
     } else {
         dc.DrawText(strCaption.c_str(), static_cast<int>(strCaption.size()), rc,
                     DT_CALCRECT | DT_SINGLELINE);
@@ -116,10 +116,11 @@ CaptionSize MeasureCaption(CDC& dc, const std::wstring& strCaption,
 
 void DrawCaption(CDC& dc, const std::wstring& strCaptionText, const CRect& rcBlock, bool bEnabled,
                  bool bHideAccessKey) {
-    if (ShowsAsItStands(strCaptionText)) {
-        // Where DrawText's centring puts it: the block is the extent and the two margins.
+    if (!HasAccessKey(strCaptionText)) {
+        // Without an "&" DrawText's centring puts the text at the block's margin, the block being
+        // the text's extent and the margins: drawn there as it stands.
+        const UINT nLen = static_cast<UINT>(strCaptionText.size());
         const int x = rcBlock.left + kCaptionMargin;
-        const auto nLen = static_cast<UINT>(strCaptionText.size());
         if (!bEnabled) {
             dc.SetTextColor(::GetSysColor(COLOR_BTNHIGHLIGHT));
             ::ExtTextOutW(dc, x + 1, rcBlock.top + 1, 0, nullptr, strCaptionText.c_str(), nLen,

@@ -1,6 +1,5 @@
 #include "GroupBoxPaint.h"
 
-#include <cstdint>
 #include <iterator>
 
 #include "CaptionText.h"
@@ -108,13 +107,17 @@ void PaintGroupBox(CDC& dc, const GroupBoxState& state, const CTile& tile) {
     // the surface's pixel (0, 0) is the DC's device pixel at the block's corner. A DIB section
     // rather than a bitmap of the display's format: under Wine, asking for that format and
     // selecting such a bitmap each wait for the X server; the pixels are the same.
+    // The stone goes straight into its pixels, before anything is drawn there.
     CBitmap bmpCaption;
-    void* pBits = nullptr;
-    bmpCaption.CreateDIBSection(&dc, rcDevice.Width(), rcDevice.Height(), &pBits);
+    void* pvBits = nullptr;
+    bmpCaption.CreateDIBSection(&dc, rcDevice.Width(), rcDevice.Height(), &pvBits);
     auto bmpSelected = dcSurface.SelectObject(bmpCaption);
     const CPoint ptParent = mapping.DevicePoint(CPoint(-state.ptInParent.x, -state.ptInParent.y));
-    tile.FillDib(dcSurface, static_cast<std::uint32_t*>(pBits), rcDevice.Width(), rcDevice.Height(),
-                 CPoint(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top));
+    const CPoint ptStone(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top);
+    if (!tile.WriteTo(static_cast<std::uint32_t*>(pvBits), rcDevice.Width(), rcDevice.Height(),
+                      ptStone)) {
+        tile.Fill(dcSurface, CRect(0, 0, rcDevice.Width(), rcDevice.Height()), ptStone);
+    }
 
     // The caption on the surface, in the colour the parent sets. The parent gets the surface as
     // a plain bitmap of the block, its pixel (0, 0) at (0, 0); the caption is drawn there in the

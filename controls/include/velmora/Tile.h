@@ -22,10 +22,9 @@ inline int WrapTile(int n, int nTile) {
 void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin);
 
-// A bitmap resource to tile with: its id and module, and, once loaded, a copy of its own and
-// its size. What a kind of fill needs of it (a pattern brush, its pixels) is made at that kind's
-// first fill and kept with the copy. The module may be left unnamed (null): the one given to
-// Load is used then.
+// A bitmap resource to tile with: its id and module, and, once loaded, a copy of its own, its
+// size and its pixels. The module may be left unnamed (null): the one given to Load is used
+// then.
 class CTile {
 public:
     explicit CTile(UINT nID) : m_nID(nID) {}
@@ -47,20 +46,22 @@ public:
     int Width() const { return m_cx; }  // 0 while nothing is loaded
     int Height() const { return m_cy; }
 
-    // As FillWithTile with this tile; the dialog colour while nothing is loaded.
-    void Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const;
-    // The same pixels in the whole of a top-down 32-bit DIB section of cx x cy selected into dc,
-    // whose bits are pBits: the tile's pixels written into the bits before anything is drawn
-    // there (no brush, no fill). Without bits, or without a tile, as FillWithTile.
-    void FillDib(CDC& dc, std::uint32_t* pBits, int cx, int cy, CPoint ptOrigin) const;
+    // FillWithTile with this tile; the dialog colour while nothing is loaded.
+    void Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const {
+        FillWithTile(dc, rc, m_bmp, m_cx, m_cy, ptOrigin);
+    }
+    // What Fill paints over a whole surface of cx x cy, written straight into its pixels (a
+    // top-down 32-bit DIB section's, CBitmap::CreateDIBSection): the tile's pixel (0, 0) at
+    // ptOrigin. FALSE, nothing written, while the tile has no pixels: Fill then.
+    BOOL WriteTo(std::uint32_t* pBits, int cx, int cy, CPoint ptOrigin) const;
 
 private:
+    void ReadPixels();
+
     UINT m_nID;
     HINSTANCE m_hModule = nullptr;
     CBitmap m_bmp;
     int m_cx = 0;
     int m_cy = 0;
-    // Made from m_bmp at the first fill of their kind; they go with it.
-    mutable CBrush m_brPattern;
-    mutable std::vector<std::uint32_t> m_pixels;  // rows top down, m_cx a row
+    std::vector<std::uint32_t> m_pixels;  // m_bmp's, rows top down; empty if unreadable
 };

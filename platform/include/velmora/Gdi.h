@@ -119,8 +119,9 @@ public:
         Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
         return m_hObject != nullptr;
     }
-    // A top-down 32-bit DIB section of nWidth x nHeight, compatible with pDC; its bits, rows
-    // top down, in *ppBits when asked for.
+    // A top-down 32-bit DIB section of nWidth x nHeight, compatible with pDC; its pixels, one
+    // 0x00RRGGBB each, row after row, into *ppBits when asked for, to be written before GDI
+    // draws there.
     BOOL CreateDIBSection(
         const CDC* pDC, int nWidth, int nHeight,
         void** ppBits = nullptr) requires(t_bManaged&& std::is_same_v<H, HBITMAP>);
