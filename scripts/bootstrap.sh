@@ -75,6 +75,9 @@ if [ "$build_only" = 0 ]; then
     # DejaVu Sans, which the tests take for Greek and Cyrillic, and DejaVu Sans Mono, which they
     # rename to a face name of those letters.
     [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
+    # DejaVu Serif's own italic, which the italic caption tests take: without it Wine makes one
+    # up, whose glyph metrics reach past its letters.
+    [ -f /usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf ] || need+=(fonts-dejavu-extra)
     have Xvfb || need+=(xvfb)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
     # The tests' build of the example without CMake.

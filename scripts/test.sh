@@ -64,8 +64,9 @@ for log in "$build/ctest.log" "${logs[@]}"; do
     read -r f t < <(sed -n -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -n 1) || true
     total=$((total + ${t:-0}))
     failed=$((failed + ${f:-0}))
-    # CTest's list of them: "	 3 - Suite.Name (Failed)".
-    mapfile -t names < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \([^)]*\)$/\1/p' "$log")
+    # CTest's list of them: "	 3 - Suite.Name (Failed)", the test's labels after it from CTest
+    # 3.31 on (Debian 13).
+    mapfile -t names < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \([^)]*\)([[:space:]].*)?$/\1/p' "$log")
     what+=("${names[@]}")
     st=0
     if [ "$log" != "$build/ctest.log" ]; then
