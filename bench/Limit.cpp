@@ -20,18 +20,6 @@ constexpr int kShortCaption = 256;
 // The clear margin between the caption's extent and either end of its block.
 constexpr int kCaptionMargin = 2;
 
-// A 32-bit DIB's header, rows top down.
-BITMAPINFO DibInfo(int cx, int cy) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    return bi;
-}
-
 // Twelve edges with the DC's brush, selected once and selected out again, its colour set only
 // where it changes. The colour is not put back: the paint's DC ends with the paint.
 void DrawFrames(HDC hdc, int x, int y, int cx, int cy, const FrameColors& frames) {
@@ -133,7 +121,7 @@ CLimitBox::CLimitBox(HWND hParent, const RECT& rc, const char* pszCaption, HFONT
     m_cyTile = tile.Height();
     if (m_cxTile > 0 && m_cyTile > 0) {
         m_tile.resize(static_cast<size_t>(m_cxTile) * m_cyTile);
-        BITMAPINFO bi = DibInfo(m_cxTile, m_cyTile);
+        BITMAPINFO bi = TopDownDibInfo(m_cxTile, m_cyTile);
         HDC hdcScreen = ::GetDC(nullptr);
         if (::GetDIBits(hdcScreen, tile.GetBitmap(), 0, m_cyTile, m_tile.data(), &bi,
                         DIB_RGB_COLORS) != m_cyTile) {
@@ -203,7 +191,7 @@ void CLimitBox::Paint(HDC hdc) {
     const int xSurface = xBlock - widening.cxBefore;
     const int cxSurface = cxBlock + widening.cxBefore + widening.cxAfter;
 
-    const BITMAPINFO bi = DibInfo(cxSurface, cyBlock);
+    const BITMAPINFO bi = TopDownDibInfo(cxSurface, cyBlock);
     void* pvBits = nullptr;
     const HBITMAP hbmSurface = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
     const HGDIOBJ hOldBitmap = ::SelectObject(hdcSurface, hbmSurface);

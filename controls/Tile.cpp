@@ -32,13 +32,7 @@ BOOL CTile::Load(HINSTANCE hModule, UINT nID, HINSTANCE hDefault) {
 // pattern brush made, placed, filled with and deleted costs more.
 void CTile::ReadPixels() {
     m_pixels.assign(static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy), 0);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = m_cx;
-    bi.bmiHeader.biHeight = -m_cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = TopDownDibInfo(m_cx, m_cy);
     const HDC hdcScreen = ::GetDC(nullptr);
     if (hdcScreen == nullptr || ::GetDIBits(hdcScreen, m_bmp, 0, static_cast<UINT>(m_cy),
                                             m_pixels.data(), &bi, DIB_RGB_COLORS) != m_cy) {

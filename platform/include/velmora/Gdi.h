@@ -289,10 +289,9 @@ private:
     HWND m_hWnd;
 };
 
-template <class H, bool t_bManaged>
-BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(
-    const CDC* pDC, int nWidth, int nHeight,
-    void** ppBits) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
+// The header of a top-down 32-bit DIB of nWidth x nHeight, one 0x00RRGGBB a pixel, row after
+// row: the format of CreateDIBSection here, and of pixels read with GetDIBits.
+inline BITMAPINFO TopDownDibInfo(int nWidth, int nHeight) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = nWidth;
@@ -300,6 +299,14 @@ BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+template <class H, bool t_bManaged>
+BOOL CGdiObjectT<H, t_bManaged>::CreateDIBSection(
+    const CDC* pDC, int nWidth, int nHeight,
+    void** ppBits) requires(t_bManaged&& std::is_same_v<H, HBITMAP>) {
+    const BITMAPINFO bi = TopDownDibInfo(nWidth, nHeight);
     void* pBits = nullptr;
     Attach(::CreateDIBSection(pDC->m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0));
     if (ppBits != nullptr) {
