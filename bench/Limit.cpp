@@ -1,7 +1,7 @@
 #include "Limit.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <utility>
@@ -91,45 +91,11 @@ Widening WideningOf(HDC hdc, const wchar_t* pszCaption, int nCaption) {
             std::max(0, reach(chLast).second - kCaptionMargin)};
 }
 
-// The stone the parent shows, written into a DIB of cx by cy whose pixel (0, 0) lies at
-// (x0, y0) of the parent's client area: the parent tiles from its client origin.
-void WriteStone(std::uint32_t* pBits, int cx, int cy, int x0, int y0,
-                const std::vector<std::uint32_t>& tile, int cxTile, int cyTile) {
-    const int txStart = WrapTile(x0, cxTile);
-    for (int y = 0; y < cy; ++y) {
-        const std::uint32_t* pTileRow =
-            tile.data() + static_cast<size_t>(WrapTile(y0 + y, cyTile)) * cxTile;
-        std::uint32_t* pRow = pBits + static_cast<size_t>(y) * cx;
-        int x = 0;
-        int tx = txStart;
-        while (x < cx) {
-            const int n = std::min(cx - x, cxTile - tx);
-            std::memcpy(pRow + x, pTileRow + tx, static_cast<size_t>(n) * sizeof *pRow);
-            x += n;
-            tx = 0;
-        }
-    }
-}
-
 }  // namespace
 
 CLimitBox::CLimitBox(HWND hParent, const RECT& rc, const char* pszCaption, HFONT hFont)
-    : CBenchWindow(hParent, rc, pszCaption, hFont) {
-    CTile tile(IDB_TILE);
-    tile.Load(AfxGetResourceHandle());
-    m_cxTile = tile.Width();
-    m_cyTile = tile.Height();
-    if (m_cxTile > 0 && m_cyTile > 0) {
-        m_tile.resize(static_cast<size_t>(m_cxTile) * m_cyTile);
-        BITMAPINFO bi = TopDownDibInfo(m_cxTile, m_cyTile);
-        HDC hdcScreen = ::GetDC(nullptr);
-        if (::GetDIBits(hdcScreen, tile.GetBitmap(), 0, m_cyTile, m_tile.data(), &bi,
-                        DIB_RGB_COLORS) != m_cyTile) {
-            m_cxTile = 0;
-            m_cyTile = 0;
-        }
-        ::ReleaseDC(nullptr, hdcScreen);
-    }
+    : CBenchWindow(hParent, rc, pszCaption, hFont), m_tile(IDB_TILE) {
+    m_tile.Load(AfxGetResourceHandle());
 }
 
 // In the box's order: the font asked, the caption read, then the colour asked of the parent
@@ -196,10 +162,8 @@ void CLimitBox::Paint(HDC hdc) {
     const HBITMAP hbmSurface = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
     const HGDIOBJ hOldBitmap = ::SelectObject(hdcSurface, hbmSurface);
     // The stone the parent shows under the block, written before anything is drawn there.
-    if (pvBits != nullptr && m_cxTile > 0 && m_cyTile > 0) {
-        WriteStone(static_cast<std::uint32_t*>(pvBits), cxSurface, cyBlock, ptPlace.x + xSurface,
-                   ptPlace.y, m_tile, m_cxTile, m_cyTile);
-    }
+    m_tile.WriteTo(static_cast<std::uint32_t*>(pvBits), cxSurface, cyBlock,
+                   CPoint(-(ptPlace.x + xSurface), -ptPlace.y));
 
     ::SendMessageW(hParent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdcSurface),
                    reinterpret_cast<LPARAM>(m_hWnd));

@@ -16,8 +16,7 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
+#include <velmora/Tile.h>
 
 #include "BenchWindow.h"
 
@@ -31,9 +30,5 @@ protected:
 
 private:
     // Data members
-    // The tile's pixels, rows top down, read once and kept between paints, as the box keeps
-    // its tile.
-    std::vector<std::uint32_t> m_tile;
-    int m_cxTile = 0;
-    int m_cyTile = 0;
+    CTile m_tile;  // with its pixels, kept between paints as the box keeps it
 };
