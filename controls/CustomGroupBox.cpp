@@ -100,11 +100,10 @@ void CCustomGroupBox::Paint(CDC& dc) {
     state.hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0));
     GetWindowText(state.strCaption);
     GetClientRect(state.rcClient);
-    CRect rcOnScreen = state.rcClient;
-    ClientToScreen(rcOnScreen);
-    const CRect rcInParent = InParent(rcOnScreen);
-    state.ptInParent = CPoint(rcInParent.left, rcInParent.top);
+    // Its client origin in the parent's client area in one conversion; with no parent, on the
+    // screen.
     state.hParent = ::GetParent(m_hWnd);
+    ::MapWindowPoints(m_hWnd, state.hParent, &state.ptInParent, 1);
     state.dwStyle = static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
     // The access key's underline only while the window's state shows keyboard cues; a caption
     // without an "&" has none to hide.

@@ -116,7 +116,9 @@ void PaintGroupBox(CDC& dc, const GroupBoxState& state, const CTile& tile) {
     const CPoint ptStone(ptParent.x - rcDevice.left, ptParent.y - rcDevice.top);
     if (!tile.WriteTo(static_cast<std::uint32_t*>(pvBits), rcDevice.Width(), rcDevice.Height(),
                       ptStone)) {
-        tile.Fill(dcSurface, CRect(0, 0, rcDevice.Width(), rcDevice.Height()), ptStone);
+        // Not tile.Fill: the brush it keeps is the erase's, and the box holds only its tile.
+        FillWithTile(dcSurface, CRect(0, 0, rcDevice.Width(), rcDevice.Height()), tile.GetBitmap(),
+                     tile.Width(), tile.Height(), ptStone);
     }
 
     // The caption on the surface, in the colour the parent sets. The parent gets the surface as

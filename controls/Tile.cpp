@@ -18,6 +18,7 @@ BOOL CTile::Load(HINSTANCE hModule, UINT nID, HINSTANCE hDefault) {
         bm.bmHeight <= 0) {
         return FALSE;
     }
+    m_brPattern.DeleteObject();  // of the bitmap it replaces
     m_bmp.Attach(bmp.Detach());
     m_cx = bm.bmWidth;
     m_cy = bm.bmHeight;
@@ -61,30 +62,47 @@ BOOL CTile::WriteTo(std::uint32_t* pBits, int cx, int cy, CPoint ptOrigin) const
 }
 
 void CTile::Release() {
+    m_brPattern.DeleteObject();
     m_pixels.clear();
     m_bmp.DeleteObject();
     m_cx = 0;
     m_cy = 0;
 }
 
+namespace {
+
 // One fill with the tile as a pattern paints what a copy of every tile would, and needs no
-// memory DC: under Wine selecting a bitmap into one costs more than the copies.
+// memory DC: under Wine selecting a bitmap into one costs more than the copies. The DC's brush
+// origin is put back where it was another than the fill's (a window's erase DC has the fill's).
+void FillWithPattern(CDC& dc, const CRect& rc, const CBrush& brTile, int cxTile, int cyTile,
+                     CPoint ptOrigin) {
+    if (cxTile <= 0 || cyTile <= 0) {
+        dc.FillSolidRect(rc, ::GetSysColor(COLOR_3DFACE));
+        return;
+    }
+    const CPoint ptBrush(WrapTile(ptOrigin.x, cxTile), WrapTile(ptOrigin.y, cyTile));
+    const CPoint ptOld = dc.SetBrushOrg(ptBrush.x, ptBrush.y);
+    dc.FillRect(rc, brTile);
+    if (ptOld.x != ptBrush.x || ptOld.y != ptBrush.y) {
+        dc.SetBrushOrg(ptOld.x, ptOld.y);
+    }
+}
+
+}  // namespace
+
 void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin) {
     CBrush brTile;
     if (cxTile > 0 && cyTile > 0) {
         brTile.CreatePatternBrush(hbmTile);
     }
-    FillWithTileBrush(dc, rc, brTile, cxTile, cyTile, ptOrigin);
+    FillWithPattern(dc, rc, brTile, cxTile, cyTile, ptOrigin);
 }
 
-void FillWithTileBrush(CDC& dc, const CRect& rc, const CBrush& brTile, int cxTile, int cyTile,
-                       CPoint ptOrigin) {
-    if (cxTile <= 0 || cyTile <= 0 || brTile.GetSafeHandle() == nullptr) {
-        dc.FillSolidRect(rc, ::GetSysColor(COLOR_3DFACE));
-        return;
+// The brush is made once for all the fills of this copy, not at every erase.
+void CTile::Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const {
+    if (m_brPattern.GetSafeHandle() == nullptr && IsLoaded()) {
+        m_brPattern.CreatePatternBrush(m_bmp);
     }
-    CPoint ptOld = dc.SetBrushOrg(WrapTile(ptOrigin.x, cxTile), WrapTile(ptOrigin.y, cyTile));
-    dc.FillRect(rc, brTile);
-    dc.SetBrushOrg(ptOld.x, ptOld.y);
+    FillWithPattern(dc, rc, m_brPattern, m_cx, m_cy, ptOrigin);
 }

@@ -31,7 +31,6 @@ HBRUSH CTiledDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void CTiledDialog::OnDestroy() {
-    m_brTile.DeleteObject();
     m_tile.Release();
     CDialog::OnDestroy();
 }
@@ -46,13 +45,8 @@ BOOL CTiledDialog::OnEraseBkgnd(CDC* pDC) {
         rcFill = CRect(0, 0, (rcClient.Width() + cx - 1) / cx * cx,
                        (rcClient.Height() + cy - 1) / cy * cy);
     }
-    // The brush is made at the first erase, so that the object holds only its tile until its
-    // window shows it.
-    if (m_brTile.GetSafeHandle() == nullptr && m_tile.IsLoaded()) {
-        m_brTile.CreatePatternBrush(m_tile.GetBitmap());
-    }
     CPoint ptOrigin;
     pDC->LPtoDP(&ptOrigin);
-    FillWithTileBrush(*pDC, rcFill, m_brTile, m_tile.Width(), m_tile.Height(), ptOrigin);
+    m_tile.Fill(*pDC, rcFill, ptOrigin);
     return TRUE;
 }

@@ -21,10 +21,6 @@ inline int WrapTile(int n, int nTile) {
 // (cxTile or cyTile 0), the dialog colour.
 void FillWithTile(CDC& dc, const CRect& rc, HBITMAP hbmTile, int cxTile, int cyTile,
                   CPoint ptOrigin);
-// The same with a pattern brush of the tile the caller keeps (CBrush::CreatePatternBrush), for
-// a window that fills often: making and deleting the brush costs more than the fill under Wine.
-void FillWithTileBrush(CDC& dc, const CRect& rc, const CBrush& brTile, int cxTile, int cyTile,
-                       CPoint ptOrigin);
 
 // A bitmap resource to tile with: its id and module, and, once loaded, a copy of its own, its
 // size and its pixels. The module may be left unnamed (null): the one given to Load is used
@@ -51,9 +47,8 @@ public:
     int Height() const { return m_cy; }
 
     // FillWithTile with this tile; the dialog colour while nothing is loaded.
-    void Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const {
-        FillWithTile(dc, rc, m_bmp, m_cx, m_cy, ptOrigin);
-    }
+    // The pattern brush is made at the first fill and kept with the copy, for the next fills.
+    void Fill(CDC& dc, const CRect& rc, CPoint ptOrigin) const;
     // What Fill paints over a whole surface of cx x cy, written straight into its pixels (a
     // top-down 32-bit DIB section's, CBitmap::CreateDIBSection): the tile's pixel (0, 0) at
     // ptOrigin. FALSE, nothing written, while the tile has no pixels: Fill then.
@@ -68,4 +63,5 @@ private:
     int m_cx = 0;
     int m_cy = 0;
     std::vector<std::uint32_t> m_pixels;  // m_bmp's, rows top down; empty if unreadable
+    mutable CBrush m_brPattern;           // of m_bmp, from its first Fill on
 };

@@ -2,9 +2,9 @@
 // that ask for colours draw their text straight onto it in one text colour.
 // The bitmap is loaded when the object is made, released when its window is destroyed, and
 // loaded again when the object gets its next window (a second DoModal); while it has none
-// (it could not be loaded), the dialog paints its ordinary colour. At its window's first erase
-// the dialog makes a pattern brush of the bitmap, which it keeps for every later erase and
-// releases with the bitmap.
+// (it could not be loaded), the dialog paints its ordinary colour. From its window's first
+// erase it also holds a pattern brush of the bitmap, for every later erase, released with the
+// bitmap.
 #pragma once
 
 #include <velmora/Dialog.h>
@@ -25,7 +25,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CTile m_tile;             // released when the window is destroyed
-    CBrush m_brTile;          // m_tile's pattern, from the first erase to the window's end
+    CTile m_tile;             // with its brush, released when the window is destroyed
     CBrushHandle m_brHollow;  // the stock hollow brush
 };

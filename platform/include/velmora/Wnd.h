@@ -73,9 +73,6 @@ public:
         ::InvalidateRect(m_hWnd, lpRect, bErase);
     }
     void GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
-    void ClientToScreen(LPRECT lpRect) const {
-        ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(lpRect), 2);
-    }
     void ScreenToClient(LPRECT lpRect) const {
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(lpRect), 2);
     }
