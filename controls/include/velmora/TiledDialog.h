@@ -2,7 +2,9 @@
 // that ask for colours draw their text straight onto it in one text colour.
 // The bitmap is loaded when the object is made, released when its window is destroyed, and
 // loaded again when the object gets its next window (a second DoModal); while it has none
-// (it could not be loaded), the dialog paints its ordinary colour.
+// (it could not be loaded), the dialog paints its ordinary colour. From its window's first
+// erase it also holds a pattern brush of the bitmap, for every later erase, released with the
+// bitmap.
 #pragma once
 
 #include <velmora/Dialog.h>
@@ -23,6 +25,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CTile m_tile;             // released when the window is destroyed
+    CTile m_tile;             // with its brush, released when the window is destroyed
     CBrushHandle m_brHollow;  // the stock hollow brush
 };
