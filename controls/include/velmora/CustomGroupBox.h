@@ -36,8 +36,9 @@
 //   repaints the box;
 // - the disabled state: the frames in the system's colours of an embossed edge, the caption
 //   embossed in the system's grey text and highlight;
-// - every change, read at each paint: between paints it keeps only the tile and its size; the
-//   enabled state, caption, font, alignment and text colour are read at every paint;
+// - every change, read at each paint: between paints it keeps only the tile (its bitmap, size
+//   and a copy of its pixels); the enabled state, caption, font, alignment and text colour are
+//   read at every paint;
 // - messages on which the button itself would draw (focus, pushed state, enable, text, font,
 //   UI state) are kept off the screen and repaint the box and the parent's background under it
 //   instead; so does any move, resize or frame change in the parent (no bits are copied). A
